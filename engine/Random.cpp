@@ -1,0 +1,71 @@
+#include "engine/Random.h"
+
+namespace engine {
+
+namespace {
+uint64_t SplitMix(uint64_t& x) {
+    uint64_t z = (x += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+inline uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+} // namespace
+
+void RandomSource::Seed(uint64_t seed) {
+    uint64_t x = seed;
+    uint64_t a = SplitMix(x), b = SplitMix(x);
+    m_s[0] = static_cast<uint32_t>(a);
+    m_s[1] = static_cast<uint32_t>(a >> 32);
+    m_s[2] = static_cast<uint32_t>(b);
+    m_s[3] = static_cast<uint32_t>(b >> 32);
+    if ((m_s[0] | m_s[1] | m_s[2] | m_s[3]) == 0) m_s[0] = 1;
+}
+
+uint32_t RandomSource::NextU32() {
+    const uint32_t result = Rotl(m_s[1] * 5, 7) * 9;
+    const uint32_t t = m_s[1] << 9;
+    m_s[2] ^= m_s[0];
+    m_s[3] ^= m_s[1];
+    m_s[1] ^= m_s[2];
+    m_s[0] ^= m_s[3];
+    m_s[2] ^= t;
+    m_s[3] = Rotl(m_s[3], 11);
+    return result;
+}
+
+float RandomSource::Value01() {
+    // 24 bits over (2^24 - 1) reaches both 0 and 1 exactly.
+    return static_cast<float>(NextU32() >> 8) * (1.0f / 16777215.0f);
+}
+
+float RandomSource::Range(float min, float max) {
+    float u = Value01();
+    float v = min + (max - min) * u;
+    // Guard against rounding past the ends.
+    if (min <= max) return v < min ? min : (v > max ? max : v);
+    return v > min ? min : (v < max ? max : v);
+}
+
+int RandomSource::Range(int min, int max) {
+    if (max < min) {
+        int t = min;
+        min = max;
+        max = t;
+    }
+    const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(max) - static_cast<int64_t>(min)) + 1;
+    // Rejection sampling keeps every value equally likely.
+    const uint64_t limit = (uint64_t{1} << 32) - ((uint64_t{1} << 32) % span);
+    uint64_t r;
+    do {
+        r = NextU32();
+    } while (span != (uint64_t{1} << 32) && r >= limit);
+    return static_cast<int>(static_cast<int64_t>(min) + static_cast<int64_t>(r % span));
+}
+
+RandomSource& Random::Source() {
+    static RandomSource s(1);
+    return s;
+}
+
+} // namespace engine
