@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <utility>
 
 #include <openssl/crypto.h>
 
@@ -107,54 +108,57 @@ template <int Nb> constexpr int Shift(int row) {
         return row;
 }
 
-template <int Nb> void EncryptImpl(const uint32_t* rk, int rounds, const uint8_t* in, uint8_t* out) {
-    constexpr int c1 = Shift<Nb>(1), c2 = Shift<Nb>(2), c3 = Shift<Nb>(3);
-    const auto& [t0, t1, t2, t3] = kTables.encrypt;
-    uint32_t s[Nb];
-    uint32_t n[Nb];
-    for (int j = 0; j < Nb; ++j)
-        s[j] = Load(in + 4 * j) ^ rk[j];
-    for (int round = 1; round < rounds; ++round) {
-        rk += Nb;
-        for (int j = 0; j < Nb; ++j) {
-            n[j] = t0[s[j] & 0xff] ^ t1[(s[(j + c1) % Nb] >> 8) & 0xff] ^
-                   t2[(s[(j + c2) % Nb] >> 16) & 0xff] ^ t3[s[(j + c3) % Nb] >> 24] ^ rk[j];
-        }
-        std::copy(n, n + Nb, s);
-    }
-    rk += Nb;
-    const auto& sb = kTables.sbox;
-    for (int j = 0; j < Nb; ++j) {
-        const uint32_t w = Column(sb[s[j] & 0xff], sb[(s[(j + c1) % Nb] >> 8) & 0xff],
-                                  sb[(s[(j + c2) % Nb] >> 16) & 0xff], sb[s[(j + c3) % Nb] >> 24]);
-        Store(out + 4 * j, w ^ rk[j]);
-    }
+using RoundTables = std::array<std::array<uint32_t, 256>, 4>;
+
+// Column j of the next state: row r is read from column (j + from[r]) % Nb.
+// Written as a fold over the columns so every index is a constant and the
+// whole state stays in registers.
+template <int Nb, int From1, int From2, int From3, size_t... J>
+[[gnu::always_inline]] inline void FullRound(const RoundTables& t, const uint32_t* s, uint32_t* n,
+                                             const uint32_t* rk, std::index_sequence<J...>) {
+    ((n[J] = t[0][s[J] & 0xff] ^ t[1][(s[(J + From1) % Nb] >> 8) & 0xff] ^
+             t[2][(s[(J + From2) % Nb] >> 16) & 0xff] ^ t[3][s[(J + From3) % Nb] >> 24] ^ rk[J]),
+     ...);
 }
 
-// The equivalent inverse cipher: same shape as encryption, with InvShiftRows
-// reading from the other side and round keys passed through InvMixColumns.
-template <int Nb> void DecryptImpl(const uint32_t* rk, int rounds, const uint8_t* in, uint8_t* out) {
-    constexpr int c1 = Nb - Shift<Nb>(1), c2 = Nb - Shift<Nb>(2), c3 = Nb - Shift<Nb>(3);
-    const auto& [t0, t1, t2, t3] = kTables.decrypt;
-    uint32_t s[Nb];
-    uint32_t n[Nb];
+template <int Nb, int From1, int From2, int From3, size_t... J>
+[[gnu::always_inline]] inline void LastRound(const std::array<uint8_t, 256>& box, const uint32_t* s,
+                                             uint8_t* out, const uint32_t* rk, std::index_sequence<J...>) {
+    (Store(out + 4 * J, Column(box[s[J] & 0xff], box[(s[(J + From1) % Nb] >> 8) & 0xff],
+                               box[(s[(J + From2) % Nb] >> 16) & 0xff], box[s[(J + From3) % Nb] >> 24]) ^
+                            rk[J]),
+     ...);
+}
+
+// Encryption reads row r from Shift(r) columns to the right; decryption (the
+// equivalent inverse cipher, with InvMixColumns folded into its round keys)
+// reads from the same distance to the left, with the inverse tables.
+template <int Nb, int From1, int From2, int From3>
+void Run(const RoundTables& t, const std::array<uint8_t, 256>& box, const uint32_t* rk, int rounds,
+         const uint8_t* in, uint8_t* out) {
+    constexpr auto columns = std::make_index_sequence<Nb>();
+    uint32_t a[Nb];
+    uint32_t b[Nb];
     for (int j = 0; j < Nb; ++j)
-        s[j] = Load(in + 4 * j) ^ rk[j];
-    for (int round = 1; round < rounds; ++round) {
-        rk += Nb;
-        for (int j = 0; j < Nb; ++j) {
-            n[j] = t0[s[j] & 0xff] ^ t1[(s[(j + c1) % Nb] >> 8) & 0xff] ^
-                   t2[(s[(j + c2) % Nb] >> 16) & 0xff] ^ t3[s[(j + c3) % Nb] >> 24] ^ rk[j];
-        }
-        std::copy(n, n + Nb, s);
+        a[j] = Load(in + 4 * j) ^ rk[j];
+    // Rounds go in pairs so the two buffers swap roles without copying; the
+    // round count (10, 12 or 14) less the last round is always odd.
+    int round = 1;
+    for (; round + 1 < rounds; round += 2) {
+        FullRound<Nb, From1, From2, From3>(t, a, b, rk + round * Nb, columns);
+        FullRound<Nb, From1, From2, From3>(t, b, a, rk + (round + 1) * Nb, columns);
     }
-    rk += Nb;
-    const auto& sb = kTables.inverseSbox;
-    for (int j = 0; j < Nb; ++j) {
-        const uint32_t w = Column(sb[s[j] & 0xff], sb[(s[(j + c1) % Nb] >> 8) & 0xff],
-                                  sb[(s[(j + c2) % Nb] >> 16) & 0xff], sb[s[(j + c3) % Nb] >> 24]);
-        Store(out + 4 * j, w ^ rk[j]);
-    }
+    FullRound<Nb, From1, From2, From3>(t, a, b, rk + round * Nb, columns);
+    LastRound<Nb, From1, From2, From3>(box, b, out, rk + rounds * Nb, columns);
+}
+
+template <int Nb> void EncryptImpl(const uint32_t* rk, int rounds, const uint8_t* in, uint8_t* out) {
+    Run<Nb, Shift<Nb>(1), Shift<Nb>(2), Shift<Nb>(3)>(kTables.encrypt, kTables.sbox, rk, rounds, in, out);
+}
+
+template <int Nb> void DecryptImpl(const uint32_t* rk, int rounds, const uint8_t* in, uint8_t* out) {
+    Run<Nb, Nb - Shift<Nb>(1), Nb - Shift<Nb>(2), Nb - Shift<Nb>(3)>(kTables.decrypt, kTables.inverseSbox, rk,
+                                                                     rounds, in, out);
 }
 
 } // namespace
