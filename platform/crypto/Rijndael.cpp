@@ -100,7 +100,7 @@ inline uint32_t SubWord(uint32_t w) {
     return Column(s[w & 0xff], s[(w >> 8) & 0xff], s[(w >> 16) & 0xff], s[w >> 24]);
 }
 
-// ShiftRows moves row r left by Shift(Nb, r): 1, 2, 3 for Nb = 4 (and 6); 1, 3, 4 for Nb = 8.
+// ShiftRows moves row r left by Shift(Nb, r): 1, 2, 3 for Nb = 4 and 1, 3, 4 for Nb = 8.
 template <int Nb> constexpr int Shift(int row) {
     if constexpr (Nb == 8)
         return row == 0 ? 0 : row == 1 ? 1 : row == 2 ? 3 : 4;
