@@ -10,6 +10,8 @@
 // by the padding check (a random last block passes it about once in 256
 // tries) and then by the UTF-8 check of the result; together they make a
 // false accept very unlikely, but it stays a matter of chance, not proof.
+// Deliberate tampering is not caught: flipping bits of the IV flips the same
+// bits of the first 32 bytes of text. Do not rely on this for integrity.
 // Nothing here records or prints the password.
 //
 // Encrypt takes UTF-8 only, since Decrypt would refuse anything else; text
