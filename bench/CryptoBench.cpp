@@ -126,4 +126,3 @@ BENCHMARK(BM_CryptoOpenSslAes256CbcDecrypt4K);
 } // namespace
 
 // The bench executable has no main of its own yet; this one serves every bench/*.cpp.
-BENCHMARK_MAIN();
