@@ -54,7 +54,7 @@ public:
     /// std::string); defaultValue when absent or when the text does not parse.
     /// A bool reads True/False in any case, or an int (non-zero is true).
     template <typename T>
-    static T GetTag(std::string_view tag, const T& defaultValue) {
+    static T GetTag(std::string_view /*tag*/, const T& defaultValue) {
         static_assert(sizeof(T) == 0, "GetTag<T> reads int, float, bool or std::string");
         return defaultValue;
     }
