@@ -73,9 +73,9 @@ private:
     uint32_t Recover(uint32_t a, uint32_t b, const char* typeName) const;
 
     // Mutable so that a read can re-seal a recovered value.
-    mutable uint32_t m_a;
-    mutable uint32_t m_b;
-    mutable uint8_t m_check;
+    mutable uint32_t m_a = 0;
+    mutable uint32_t m_b = 0;
+    mutable uint8_t m_check = 0;
 };
 
 } // namespace safe_detail
