@@ -95,6 +95,12 @@ std::optional<bool> ParseFlag(std::string_view s) {
 bool VeltraAnalytics::Initialize() {
     Store().clear();
     if (!engine::Prefs::HasKey(kStoreKey)) return true;
+    if (!Cipher::HasPassword()) {
+        // A settings problem, not a damaged table: leave the stored copy alone.
+        engine::Log::Error(std::string("VeltraAnalytics: no cipher password (") + Cipher::kPasswordSetting +
+                           "); the stored tag table is not read");
+        return false;
+    }
     const std::string stored = engine::Prefs::GetString(kStoreKey);
     std::string problem;
     Table table;

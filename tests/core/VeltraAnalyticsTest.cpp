@@ -165,6 +165,15 @@ TEST_F(TagStore, UnreadableStoredTableIsKeptAside) {
     EXPECT_FALSE(VeltraAnalytics::Initialize());
 }
 
+TEST_F(TagStore, WithoutAPasswordTheStoredTableIsLeftAlone) {
+    VeltraAnalytics::SetTag("sessions", 4);
+    const std::string stored = engine::Prefs::GetString(VeltraAnalytics::kStoreKey);
+    engine::Overrides::Clear();
+    EXPECT_FALSE(VeltraAnalytics::Initialize());
+    EXPECT_EQ(engine::Prefs::GetString(VeltraAnalytics::kStoreKey), stored);
+    EXPECT_FALSE(engine::Prefs::HasKey(VeltraAnalytics::kDamagedKey));
+}
+
 TEST(VeltraDebugLog, WritesOnlyAtOrBelowTheMode) {
     engine::Log::SetPrint(false);
     std::vector<std::string> toasts;
