@@ -152,7 +152,11 @@ float CommonDB::LevelBarFill(float percent) {
     return percent;
 }
 
-int CommonDB::GoldToXP(int gold) { return TruncToInt(std::ceil(static_cast<float>(gold) / MoneyPerGold)); }
+int CommonDB::GoldToXP(int gold) {
+    // Without a money value of gold (no "Money" rows) gold earns no experience.
+    if (!(MoneyPerGold > 0) || std::isinf(MoneyPerGold)) return 0;
+    return TruncToInt(std::ceil(static_cast<float>(gold) / MoneyPerGold));
+}
 
 int CommonDB::MoneyToXP(int money) { return money; }
 
