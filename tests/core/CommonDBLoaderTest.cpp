@@ -17,6 +17,24 @@ using Source = CommonDB::DBSource;
 
 namespace {
 
+/// The lines of one load of the built-in copy, in order (country code empty: tier 0).
+std::vector<std::string> LoadLines() {
+    std::vector<std::string> lines;
+    for (const auto& name : dbtest::SectionOrder()) {
+        lines.push_back("Loading Section: " + name);
+        if (name == "AD Country Tier") lines.push_back("AD Tier Founded : 0");
+    }
+    return lines;
+}
+
+template <typename... T>
+std::vector<std::string> Lines(const std::string& first, const std::vector<std::string>& middle, T... last) {
+    std::vector<std::string> out{first};
+    out.insert(out.end(), middle.begin(), middle.end());
+    (out.push_back(last), ...);
+    return out;
+}
+
 struct Loader : ::testing::Test {
     std::filesystem::path root;
     std::string dataPath;
@@ -35,6 +53,7 @@ struct Loader : ::testing::Test {
         engine::Files::SetPersistentDataPath(root.string());
         engine::Overrides::Clear();
         engine::Overrides::Set(Cipher::kPasswordSetting, "commondb-password");
+        CommonDB::CountryCode = "";
         CommonDB::OnDBLoaded = [this] { ++loaded; };
         CommonDB::OnDBFatal = [this](int state) {
             ++fatal;
@@ -78,12 +97,7 @@ TEST_F(Loader, NoCacheWritesTheBuiltInCopyFirst) {
     LogRecorder log;
     EXPECT_EQ(CommonDB::LoadCommonDB(std::nullopt), Source::Cached);
     EXPECT_EQ(Cached(), builtIn);
-    ASSERT_GE(log.Lines.size(), 23u);
-    EXPECT_EQ(log.Lines.front(), "Writing CommonDB for the first time");
-    EXPECT_EQ(log.Lines.back(), "DB Load Info Done");
-    std::vector<std::string> expected;
-    for (const auto& name : dbtest::SectionOrder()) expected.push_back("Loading Section: " + name);
-    EXPECT_EQ(log.Starting("Loading Section: "), expected);
+    EXPECT_EQ(log.Lines, Lines("Writing CommonDB for the first time", LoadLines(), std::string("DB Load Info Done")));
     EXPECT_EQ(loaded, 1);
     EXPECT_FALSE(CommonDB::DBFatal);
     // The cache is enciphered, not the plain text.
@@ -104,11 +118,11 @@ TEST_F(Loader, GarbageCacheFallsBackToTheBuiltInCopyAndIsRewritten) {
         EXPECT_FALSE(CommonDB::DBFatal);
         EXPECT_EQ(fatal, 0);
         EXPECT_EQ(Cached(), builtIn) << "cache rewritten";
-        const auto failsafe = log.Starting("Unable To load Failsafe Database: cached CommonDB cannot be deciphered");
-        ASSERT_EQ(failsafe.size(), 1u);
-        EXPECT_NE(failsafe[0].find("; Default database will be used instead"), std::string::npos);
-        EXPECT_EQ(log.Starting("Loading Section: ").size(), 21u);
-        EXPECT_EQ(log.Lines.back(), "DB Load Info Done");
+        ASSERT_FALSE(log.Lines.empty());
+        const std::string failsafe = log.Lines.front();
+        EXPECT_EQ(failsafe.rfind("Unable To load Failsafe Database: cached CommonDB cannot be deciphered: ", 0), 0u) << failsafe;
+        EXPECT_NE(failsafe.find("; Default database will be used instead"), std::string::npos);
+        EXPECT_EQ(log.Lines, Lines(failsafe, LoadLines(), std::string("DB Load Info Done")));
     }
     EXPECT_EQ(loaded, 4);
 }
