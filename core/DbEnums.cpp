@@ -50,6 +50,6 @@ std::optional<ADSystem> ParseADSystem(std::string_view name) { return Find(kADSy
 std::optional<TargetKind> ParseTargetKind(std::string_view name) { return Find(kTargetKinds, name); }
 std::optional<WeatherCondition> ParseWeatherCondition(std::string_view name) { return Find(kWeathers, name); }
 
-std::string_view Name(ADSystem v) { return NameOf(kADSystems, v); }
-std::string_view Name(TargetKind v) { return NameOf(kTargetKinds, v); }
-std::string_view Name(WeatherCondition v) { return NameOf(kWeathers, v); }
+std::string_view EnumName(ADSystem v) { return NameOf(kADSystems, v); }
+std::string_view EnumName(TargetKind v) { return NameOf(kTargetKinds, v); }
+std::string_view EnumName(WeatherCondition v) { return NameOf(kWeathers, v); }

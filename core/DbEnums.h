@@ -21,6 +21,6 @@ std::optional<TargetKind> ParseTargetKind(std::string_view name);
 std::optional<WeatherCondition> ParseWeatherCondition(std::string_view name);
 
 /// The value's name ("AdMob", "Air_Ground", "Night").
-std::string_view Name(ADSystem v);
-std::string_view Name(TargetKind v);
-std::string_view Name(WeatherCondition v);
+std::string_view EnumName(ADSystem v);
+std::string_view EnumName(TargetKind v);
+std::string_view EnumName(WeatherCondition v);

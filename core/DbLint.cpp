@@ -183,7 +183,7 @@ DbLintReport DbLint::Check(std::string_view text, const std::optional<std::set<s
             for (ADSystem s : row.ADSystems) {
                 bool keyed = false;
                 for (const auto& k : CommonDB::AdSystemKeys) keyed = keyed || k.AdSystem == s;
-                c.Expect(keyed || s == ADSystem::None, name + ": " + std::string(Name(s)) + " has no row in AD System Keys");
+                c.Expect(keyed || s == ADSystem::None, name + ": " + std::string(EnumName(s)) + " has no row in AD System Keys");
             }
 
     // ---- fighters ----

@@ -207,9 +207,9 @@ int FormulaCommand(tool::Args& args) {
     if (name == "ADConfig") {
         CommonDB::ADConfigData c = CommonDB::ADConfig();
         std::string systems;
-        for (ADSystem s : c.ADSystems) systems += std::string(systems.empty() ? "" : ",") + std::string(Name(s));
+        for (ADSystem s : c.ADSystems) systems += std::string(systems.empty() ? "" : ",") + std::string(EnumName(s));
         std::printf("tier %d: %s exclusive %s delay %s interstitial %s\n", c.CountryTier, systems.c_str(),
-                    c.ExclusiveAd ? "True" : "False", F(c.ADSystemDelay).c_str(), std::string(Name(c.IntADSystem)).c_str());
+                    c.ExclusiveAd ? "True" : "False", F(c.ADSystemDelay).c_str(), std::string(EnumName(c.IntADSystem)).c_str());
         return 0;
     }
     auto it = Formulas().find(name);
