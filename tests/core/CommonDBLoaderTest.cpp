@@ -46,8 +46,8 @@ struct Loader : ::testing::Test {
     void SetUp() override {
         if (!Cipher::Available()) GTEST_SKIP() << "no platform cipher in this build";
         builtIn = BuiltIn();
-        char dir[] = "/tmp/airfight-commondb-XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
+        std::string dir = (std::filesystem::temp_directory_path() / "airfight-commondb-XXXXXX").string();
+        ASSERT_NE(mkdtemp(dir.data()), nullptr);
         root = dir;
         dataPath = engine::Files::DataPath();
         engine::Files::SetPersistentDataPath(root.string());
