@@ -56,13 +56,3 @@ void BM_CommonDB_SplitCellsReference(benchmark::State& state) {
 BENCHMARK(BM_CommonDB_SplitCellsReference)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-// The benchmark runner. Weak, so that a build linking benchmark_main (or a
-// file with BENCHMARK_MAIN) keeps its own and this one steps aside.
-__attribute__((weak)) int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
