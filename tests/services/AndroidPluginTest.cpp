@@ -132,6 +132,7 @@ TEST_F(AndroidPluginTest, TagsAreForwardedAsEventsAndListedOnesAsPushTags) {
     engine::Files::SetPersistentDataPath(root.path());
     engine::Prefs::Reset();
     VeltraAnalytics::Reset();
+    engine::Overrides::SetDefault("ServerManager.CipherPassword", "test-password");
     CommonDB::OneSignalTags = {"sessions"};
     AnalyticsService::Install();
     int before = AnalyticsService::EventCount();
