@@ -38,6 +38,7 @@ std::string FixedDigits(double v, int decimals, bool group) {
     if (decimals > 15) decimals = 15;
     const double scale = std::pow(10.0, decimals);
     double scaled = RoundHalfEven(v * scale);
+    if (scaled == 0) scaled = 0.0; // drop the sign of a negative zero
     const bool negative = scaled < 0;
     if (negative) scaled = -scaled;
     char buf[64];

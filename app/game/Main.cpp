@@ -1,1 +1,135 @@
-int main() { return 0; }
+// airfight: the game. Parses the command line, picks the backend, loads the
+// first scene and runs the loop.
+#include "app/game/Options.h"
+#include "app/game/Scenes.h"
+
+#include "engine/Files.h"
+#include "engine/InvariantText.h"
+#include "engine/Log.h"
+#include "engine/Loop.h"
+#include "engine/Overrides.h"
+#include "engine/Prefs.h"
+#include "engine/Random.h"
+#include "engine/Routine.h"
+#include "engine/RunOptions.h"
+#include "engine/SceneManager.h"
+#include "engine/Script.h"
+#include "engine/Time.h"
+#include "engine/Watch.h"
+#include "engine/World.h"
+#include "platform/null/NullPlatform.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+void ApplyPrefs(const std::vector<std::string>& prefs) {
+    using engine::InvariantText;
+    for (const std::string& p : prefs) {
+        size_t eq = p.find('=');
+        std::string key = p.substr(0, eq), value = p.substr(eq + 1);
+        char type = 0;
+        if (key.size() > 2 && key[1] == ':' && (key[0] == 'i' || key[0] == 'f' || key[0] == 's')) {
+            type = key[0];
+            key = key.substr(2);
+        }
+        if (type == 0) type = InvariantText::ParseInt(value) ? 'i' : 's';
+        if (type == 'i') {
+            if (auto v = InvariantText::ParseInt(value)) engine::Prefs::SetInt(key, *v);
+            else engine::Log::Warning("--prefs " + key + ": not a whole number");
+        } else if (type == 'f') {
+            if (auto v = InvariantText::ParseFloat(value)) engine::Prefs::SetFloat(key, *v);
+            else engine::Log::Warning("--prefs " + key + ": not a number");
+        } else {
+            engine::Prefs::SetString(key, value);
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto parsed = app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!parsed) {
+        std::fprintf(stderr, "airfight: %s\n\n%s", error.c_str(), app::Usage());
+        return 2;
+    }
+    const app::Options& opt = *parsed;
+    if (opt.help) {
+        std::fputs(app::Usage(), stdout);
+        return 0;
+    }
+
+    if (opt.data) engine::Files::SetDataPath(*opt.data);
+    if (opt.root) engine::Files::SetPersistentDataPath(*opt.root);
+    engine::Trace::Enable(opt.trace);
+    engine::Trace::SetClock([] { return engine::Time::unscaledTime; });
+
+    engine::Overrides::LoadGameSettings();
+    for (const std::string& s : opt.sets) engine::Overrides::Add(s);
+    engine::Prefs::Load();
+    ApplyPrefs(opt.prefs);
+
+    engine::RunOptions::headless = opt.headless;
+    engine::RunOptions::offline = opt.offline;
+    engine::RunOptions::dumpUi = opt.dumpUi;
+    engine::RunOptions::dumpProfile = opt.dumpProfile;
+    engine::RunOptions::seed = opt.seed.value_or(1);
+    engine::Random::Seed(engine::RunOptions::seed);
+
+    if (opt.script) {
+        if (!engine::Script::LoadFile(*opt.script, error)) {
+            std::fprintf(stderr, "airfight: %s\n", error.c_str());
+            return 2;
+        }
+        engine::Script::Install();
+    }
+
+    std::unique_ptr<engine::Platform> platform;
+    if (!opt.headless) {
+        // The window backend is not part of this build yet.
+        engine::Log::Warning("No window backend in this build; running headless");
+    }
+    platform = std::make_unique<platform::NullPlatform>();
+    engine::RunOptions::headless = platform->IsHeadless();
+
+    app::RegisterScenes();
+    std::string first = opt.scene.value_or(app::FirstScene());
+    if (!engine::SceneManager::IsRegistered(first)) {
+        std::fprintf(stderr, "airfight: no scene named '%s'\n", first.c_str());
+        return 2;
+    }
+    engine::RunOptions::startScene = first;
+    engine::SceneManager::LoadScene(first);
+
+    bool untilReached = false;
+    auto stop = [&] {
+        if (opt.until && engine::Watch::Matches(*opt.until)) {
+            untilReached = true;
+            return true;
+        }
+        if (opt.maxSeconds && engine::Time::unscaledTime + 1e-9 >= *opt.maxSeconds) return true;
+        return false;
+    };
+    engine::Loop::Run(*platform, stop);
+
+    if (engine::Trace::On("time")) {
+        engine::Trace::Print("time", engine::Format("frames={0} fixed_steps={1} time={2:F3} unscaled={3:F3}",
+                                                    {engine::Arg(engine::Time::frameCount),
+                                                     engine::Arg(static_cast<int64_t>(engine::Time::fixedStepCount)),
+                                                     engine::Arg(engine::Time::time),
+                                                     engine::Arg(engine::Time::unscaledTime)}));
+    }
+    engine::RunOptions::RunExitHooks();
+    engine::Prefs::Save();
+    engine::World::Clear();
+    engine::Routines::StopEverything();
+
+    if (opt.until && !untilReached) {
+        std::fprintf(stderr, "airfight: stopped before '%s' held\n", opt.until->c_str());
+        return 1;
+    }
+    return 0;
+}

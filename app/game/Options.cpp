@@ -1,0 +1,98 @@
+#include "app/game/Options.h"
+
+#include "engine/InvariantText.h"
+
+namespace app {
+
+const char* Usage() {
+    return "usage: airfight [options]\n"
+           "  --headless            run with no window (fixed 1/60 s frames)\n"
+           "  --root DIR            persistent data folder (settings, caches, profile)\n"
+           "  --data DIR            built-in data folder (default: the game's data/)\n"
+           "  --seed N              seed of the game's random source\n"
+           "  --set Object.Field=V  override a value the scene sets (repeatable)\n"
+           "  --prefs KEY=VALUE     put a stored setting before start (repeatable;\n"
+           "                        i:KEY=5 int, f:KEY=0.5 float, s:KEY=… text;\n"
+           "                        without a prefix whole numbers are ints)\n"
+           "  --offline             no game server\n"
+           "  --script FILE         timed input (see engine/Script.h)\n"
+           "  --trace CATS          trace categories, comma-separated, or all\n"
+           "  --until CONDITION     stop when KEY=VALUE (or KEY) holds, e.g. section=Home\n"
+           "  --max-seconds N       stop after N seconds of unscaled time\n"
+           "  --dump-ui             print the visible interface tree at the end\n"
+           "  --dump-profile        print the player profile at the end\n"
+           "  --scene NAME          start in this scene instead of the first one\n";
+}
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string a = args[i];
+        std::string inlineValue;
+        bool hasInline = false;
+        if (a.rfind("--", 0) == 0) {
+            if (size_t eq = a.find('='); eq != std::string::npos) {
+                inlineValue = a.substr(eq + 1);
+                a = a.substr(0, eq);
+                hasInline = true;
+            }
+        }
+        auto value = [&]() -> std::optional<std::string> {
+            if (hasInline) return inlineValue;
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return std::nullopt;
+            }
+            return args[++i];
+        };
+        if (a == "--headless") o.headless = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--offline") o.offline = true;
+        else if (a == "--dump-ui") o.dumpUi = true;
+        else if (a == "--dump-profile") o.dumpProfile = true;
+        else if (a == "--root" || a == "--data" || a == "--script" || a == "--trace" || a == "--until" ||
+                 a == "--scene" || a == "--set" || a == "--prefs" || a == "--seed" || a == "--max-seconds") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            if (a == "--root") o.root = *v;
+            else if (a == "--data") o.data = *v;
+            else if (a == "--script") o.script = *v;
+            else if (a == "--trace") o.trace += (o.trace.empty() ? "" : ",") + *v;
+            else if (a == "--until") o.until = *v;
+            else if (a == "--scene") o.scene = *v;
+            else if (a == "--set") {
+                if (v->find('=') == std::string::npos || v->find('.') == std::string::npos) {
+                    error = "--set needs Object.Field=value, not '" + *v + "'";
+                    return std::nullopt;
+                }
+                o.sets.push_back(*v);
+            } else if (a == "--prefs") {
+                if (v->find('=') == std::string::npos) {
+                    error = "--prefs needs KEY=VALUE, not '" + *v + "'";
+                    return std::nullopt;
+                }
+                o.prefs.push_back(*v);
+            } else if (a == "--seed") {
+                auto n = engine::InvariantText::ParseInt64(*v);
+                if (!n || *n < 0) {
+                    error = "--seed needs a whole number >= 0";
+                    return std::nullopt;
+                }
+                o.seed = static_cast<unsigned long long>(*n);
+            } else if (a == "--max-seconds") {
+                auto n = engine::InvariantText::ParseDouble(*v);
+                if (!n || *n <= 0) {
+                    error = "--max-seconds needs a number > 0";
+                    return std::nullopt;
+                }
+                o.maxSeconds = *n;
+            }
+        } else {
+            error = "unknown option '" + args[i] + "'";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+} // namespace app

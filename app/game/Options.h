@@ -1,0 +1,31 @@
+#pragma once
+// The game's command line.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    bool help = false;
+    std::optional<std::string> root;
+    std::optional<unsigned long long> seed;
+    std::vector<std::string> sets;  ///< Object.Field=value
+    std::vector<std::string> prefs; ///< KEY=VALUE (i:KEY=… int, f:KEY=… float, s:KEY=… text)
+    bool offline = false;
+    std::optional<std::string> script;
+    std::string trace;
+    std::optional<std::string> until;
+    std::optional<double> maxSeconds;
+    bool dumpUi = false;
+    bool dumpProfile = false;
+    std::optional<std::string> scene;
+    std::optional<std::string> data;
+};
+
+/// Parses argv; on failure returns nullopt and sets `error`.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+const char* Usage();
+
+} // namespace app

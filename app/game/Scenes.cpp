@@ -1,0 +1,19 @@
+#include "app/game/Scenes.h"
+
+#include "app/game/Sandbox.h"
+
+#include "engine/SceneManager.h"
+
+namespace app {
+
+void RegisterScenes() {
+    // An empty world: the loop runs with nothing in it.
+    engine::SceneManager::Register("Empty", [] {});
+    RegisterSandboxScene();
+}
+
+std::string FirstScene() {
+    return engine::SceneManager::IsRegistered("Loading") ? "Loading" : "Empty";
+}
+
+} // namespace app

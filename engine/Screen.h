@@ -1,0 +1,16 @@
+#pragma once
+// The screen the game draws to, as the backend reports it (pixels).
+
+namespace engine {
+
+class Screen {
+public:
+    static inline int width = 1280;
+    static inline int height = 720;
+    static inline float dpi = 96.0f;
+    static inline bool fullScreen = false;
+    /// Quality level 0..2 (low, medium, high); renderers read it every frame.
+    static inline int qualityLevel = 2;
+};
+
+} // namespace engine

@@ -1,0 +1,157 @@
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "tests/common/SceneFixture.h"
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+using testing_support::SceneFixture;
+
+namespace {
+std::vector<std::string> g_calls;
+
+struct Recorder : Component {
+    std::string tagName = "r";
+    void Awake() override { g_calls.push_back(tagName + ":Awake"); }
+    void OnEnable() override { g_calls.push_back(tagName + ":OnEnable"); }
+    void Start() override { g_calls.push_back(tagName + ":Start"); }
+    void FixedUpdate() override { g_calls.push_back(tagName + ":FixedUpdate"); }
+    void Update() override { g_calls.push_back(tagName + ":Update"); }
+    void LateUpdate() override { g_calls.push_back(tagName + ":LateUpdate"); }
+    void OnDisable() override { g_calls.push_back(tagName + ":OnDisable"); }
+    void OnDestroy() override { g_calls.push_back(tagName + ":OnDestroy"); }
+};
+
+class LifecycleTest : public SceneFixture {
+protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        g_calls.clear();
+    }
+};
+} // namespace
+
+TEST_F(LifecycleTest, HooksRunInEngineOrder) {
+    GameObject* go = GameObject::Create("a");
+    go->AddComponent<Recorder>();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r:Awake", "r:OnEnable"}));
+    g_calls.clear();
+    // One frame of exactly one fixed step.
+    StepFrames(1, 0.02);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r:Start", "r:FixedUpdate", "r:Update", "r:LateUpdate"}));
+    g_calls.clear();
+    go->SetActive(false);
+    Object::Destroy(go);
+    StepFrames(1, 0.001); // no fixed step in a 1 ms frame
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r:OnDisable", "r:OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, BatchWakesAfterFieldsAreSet) {
+    Recorder* r = nullptr;
+    {
+        World::Batch batch;
+        GameObject* go = GameObject::Create("a");
+        r = go->AddComponent<Recorder>();
+        EXPECT_TRUE(g_calls.empty());
+        r->tagName = "set";
+    }
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"set:Awake", "set:OnEnable"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectsWakeOnFirstActivationAndGetNoUpdates) {
+    GameObject* parent = GameObject::Create("parent");
+    parent->SetActive(false);
+    GameObject* child = GameObject::Create("child", parent);
+    child->AddComponent<Recorder>();
+    StepFrames(2, 0.02);
+    EXPECT_TRUE(g_calls.empty());
+    EXPECT_TRUE(child->activeSelf());
+    EXPECT_FALSE(child->activeInHierarchy());
+    parent->SetActive(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r:Awake", "r:OnEnable"}));
+    g_calls.clear();
+    StepFrames(1, 0.001);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r:Start", "r:Update", "r:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DisabledComponentStartsWhenFirstEnabled) {
+    GameObject* go = GameObject::Create("a");
+    {
+        World::Batch b;
+        auto* r = go->AddComponent<Recorder>();
+        r->SetEnabled(false);
+    }
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r:Awake"}));
+    StepFrames(1, 0.001);
+    EXPECT_EQ(g_calls.size(), 1u);
+    go->GetComponent<Recorder>()->SetEnabled(true);
+    StepFrames(1, 0.001);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r:Awake", "r:OnEnable", "r:Start", "r:Update", "r:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DestroyHappensAtEndOfFrameOrAfterDelay) {
+    GameObject* a = GameObject::Create("a");
+    GameObject* b = GameObject::Create("b");
+    Handle<GameObject> ha(a), hb(b);
+    Object::Destroy(a);
+    EXPECT_TRUE(ha); // still there for the rest of the frame
+    Object::Destroy(b, 0.5f);
+    StepFrames(1);
+    EXPECT_FALSE(ha);
+    EXPECT_TRUE(hb);
+    StepSeconds(0.45);
+    EXPECT_TRUE(hb);
+    StepSeconds(0.1);
+    EXPECT_FALSE(hb);
+}
+
+TEST_F(LifecycleTest, DestroyingParentTakesChildrenAndEmptiesHandles) {
+    GameObject* p = GameObject::Create("p");
+    GameObject* c = GameObject::Create("c", p);
+    Handle<Recorder> hr(c->AddComponent<Recorder>());
+    Handle<GameObject> hc(c);
+    World::DestroyImmediate(p);
+    EXPECT_FALSE(hc);
+    EXPECT_FALSE(hr);
+    EXPECT_EQ(hr.Get(), nullptr);
+    EXPECT_EQ(World::ObjectCount(), 0u);
+}
+
+TEST_F(LifecycleTest, ComponentDestroyLeavesObject) {
+    GameObject* go = GameObject::Create("a");
+    auto* r = go->AddComponent<Recorder>();
+    Object::Destroy(r);
+    StepFrames(1, 0.001);
+    EXPECT_EQ(go->GetComponent<Recorder>(), nullptr);
+    EXPECT_TRUE(go->IsAlive());
+}
+
+TEST_F(LifecycleTest, FindByNameTagAndLayerRecursion) {
+    GameObject* root = GameObject::Create("root");
+    GameObject* missile = GameObject::Create("M", root);
+    missile->tag = "Missile";
+    GameObject* hidden = GameObject::Create("hidden", root);
+    hidden->tag = "Missile";
+    hidden->SetActive(false);
+    EXPECT_EQ(GameObject::Find("M"), missile);
+    EXPECT_EQ(GameObject::FindWithTag("Missile"), missile);
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("Missile").size(), 1u);
+    EXPECT_EQ(root->FindChild("hidden"), hidden);
+    root->SetLayerRecursively(9);
+    EXPECT_EQ(hidden->layer, 9);
+    // Templates are never found.
+    GameObject* t = GameObject::CreateTemplate("T");
+    t->tag = "Missile";
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("Missile").size(), 1u);
+}
+
+TEST_F(LifecycleTest, GetComponentInChildrenHonoursInactive) {
+    GameObject* root = GameObject::Create("root");
+    GameObject* off = GameObject::Create("off", root);
+    off->SetActive(false);
+    off->AddComponent<Recorder>();
+    EXPECT_EQ(root->GetComponentInChildren<Recorder>(), nullptr);
+    EXPECT_NE(root->GetComponentInChildren<Recorder>(true), nullptr);
+    EXPECT_EQ(root->GetComponentsInChildren<Recorder>(true).size(), 1u);
+}
