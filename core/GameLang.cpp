@@ -4,6 +4,8 @@
 #include "core/GameLangWidgets.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/Overrides.h"
+#include "platform/crypto/Cipher.h"
 
 #include <nlohmann/json.hpp>
 
@@ -122,21 +124,31 @@ int GameLang::LoadDicFile() {
         engine::Log::Warning("Dic Init Problem! " + name + " cannot be read");
         return 0;
     }
-    std::string plain;
-    if (DecodeFile) {
-        std::string error;
-        std::optional<std::string> decoded = DecodeFile(*stored, error);
-        if (!decoded) {
-            engine::Log::Warning("Dic Init Problem! " + error);
-            return 0;
-        }
-        plain = std::move(*decoded);
-    } else {
-        plain = std::move(*stored);
+    std::string error;
+    std::optional<std::string> plain = DecodeFile ? DecodeFile(*stored, error) : Decipher(*stored, error);
+    if (!plain) {
+        engine::Log::Warning("Dic Init Problem! " + error);
+        return 0;
     }
-    int replaced = LoadDicText(plain);
+    int replaced = LoadDicText(*plain);
     engine::Trace::Print("lang", std::string("dictionary ") + name + ": " + std::to_string(replaced) + " lists");
     return replaced;
+}
+
+std::optional<std::string> GameLang::Decipher(std::string_view stored, std::string& error) {
+    std::optional<std::string> password = engine::Overrides::Get(kPasswordSetting);
+    if (!password || password->empty()) {
+        error = std::string("no cipher password (") + kPasswordSetting + ")";
+        return std::nullopt;
+    }
+    // The transport writes the file as one Base64 text; a line feed after it is not part of it.
+    while (!stored.empty() && (stored.back() == '\n' || stored.back() == '\r')) stored.remove_suffix(1);
+    platform::CipherResult plain = platform::Cipher::Decrypt(stored, *password);
+    if (!plain) {
+        error = "cannot decipher the dictionary: " + plain.Message();
+        return std::nullopt;
+    }
+    return std::move(plain).Value();
 }
 
 void GameLang::Apply(LangWidgets& widgets) const {

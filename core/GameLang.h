@@ -78,9 +78,12 @@ public:
     /// breaks resolved; an empty value, or no entry, gives the key itself.
     static std::string Lookup(const std::vector<LangText>& list, std::string_view key);
 
-    /// Turns the stored device copy into its plain text. The server transport
-    /// installs the text cipher here; unset, the stored text is taken as plain.
-    /// On failure it returns nothing and puts the reason in `error`.
+    /// Turns the stored device copy into its plain text; on failure nothing and
+    /// the reason in `error`. Unset, the game's text cipher deciphers it with the
+    /// password of the game setting "ServerManager.CipherPassword".
     using FileDecoder = std::function<std::optional<std::string>(std::string_view stored, std::string& error)>;
     static inline FileDecoder DecodeFile;
+    /// The default decoder.
+    static std::optional<std::string> Decipher(std::string_view stored, std::string& error);
+    static constexpr const char* kPasswordSetting = "ServerManager.CipherPassword";
 };

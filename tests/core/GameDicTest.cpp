@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Overrides.h"
 #include "engine/Prefs.h"
+#include "platform/crypto/Cipher.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -32,6 +33,7 @@ protected:
         engine::Files::SetPersistentDataPath(m_root.string());
         engine::Prefs::Reset();
         engine::Overrides::Clear();
+        engine::Overrides::Set(GameLang::kPasswordSetting, kPassword);
         engine::Log::SetPrint(false);
         m_logSink = engine::Log::AddSink([this](engine::LogLevel, std::string_view line) { m_log.emplace_back(line); });
         engine::Trace::Enable("lang");
@@ -67,9 +69,15 @@ protected:
                 return true;
         return false;
     }
+    // The device copy as the transport stores it: enciphered.
     void WriteDevice(EnumLangs lang, const std::string& text) {
-        ASSERT_TRUE(engine::Files::WriteAtomic(GameLang::DicFileName(lang), text));
+        WriteDeviceRaw(lang, platform::Cipher::Encrypt(text, kPassword));
     }
+    void WriteDeviceRaw(EnumLangs lang, const std::string& bytes) {
+        ASSERT_TRUE(engine::Files::WriteAtomic(GameLang::DicFileName(lang), bytes));
+    }
+
+    static constexpr const char* kPassword = "dictionary-test-password";
 
     fs::path m_root;
     std::vector<std::string> m_log;
@@ -437,10 +445,32 @@ TEST_F(DicFixture, MissingFileKeepsTheBuiltInLists) {
     EXPECT_EQ(lang.DyTexts[0].Value, "old");
 }
 
-TEST_F(DicFixture, TheStoredCopyIsDecodedFirst) {
+TEST_F(DicFixture, ACopyThatDoesNotDecipherKeepsTheBuiltInLists) {
     std::string plain;
     for (size_t i = 0; i < kFive.size(); ++i) plain += (i ? "\n" : "") + kFive[i];
-    WriteDevice(EnumLangs::en, "sealed:" + plain);
+    WriteDeviceRaw(EnumLangs::en, plain);
+    GameLang lang = BuiltInLike();
+    EXPECT_EQ(lang.LoadDicFile(), 0) << "a plain copy is not what the transport stores";
+    EXPECT_TRUE(Logged("Dic Init Problem! cannot decipher the dictionary"));
+
+    WriteDeviceRaw(EnumLangs::en, platform::Cipher::Encrypt(plain, "another password"));
+    EXPECT_EQ(lang.LoadDicFile(), 0);
+
+    WriteDevice(EnumLangs::en, plain);
+    engine::Overrides::Set(GameLang::kPasswordSetting, "");
+    EXPECT_EQ(lang.LoadDicFile(), 0);
+    EXPECT_TRUE(Logged("Dic Init Problem! no cipher password"));
+    EXPECT_EQ(lang.DyTexts[0].Value, "old");
+
+    engine::Overrides::Set(GameLang::kPasswordSetting, kPassword);
+    WriteDeviceRaw(EnumLangs::en, platform::Cipher::Encrypt(plain, kPassword) + "\n");
+    EXPECT_EQ(lang.LoadDicFile(), 5);
+}
+
+TEST_F(DicFixture, AnInstalledDecoderReplacesTheCipher) {
+    std::string plain;
+    for (size_t i = 0; i < kFive.size(); ++i) plain += (i ? "\n" : "") + kFive[i];
+    WriteDeviceRaw(EnumLangs::en, "sealed:" + plain);
     GameLang::DecodeFile = [](std::string_view stored, std::string& error) -> std::optional<std::string> {
         if (stored.rfind("sealed:", 0) != 0) {
             error = "cannot decipher";
@@ -451,7 +481,7 @@ TEST_F(DicFixture, TheStoredCopyIsDecodedFirst) {
     GameLang lang = BuiltInLike();
     EXPECT_EQ(lang.LoadDicFile(), 5);
 
-    WriteDevice(EnumLangs::en, plain);
+    WriteDeviceRaw(EnumLangs::en, plain);
     GameLang other = BuiltInLike();
     EXPECT_EQ(other.LoadDicFile(), 0);
     EXPECT_TRUE(Logged("Dic Init Problem! cannot decipher"));
