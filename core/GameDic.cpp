@@ -76,9 +76,12 @@ const char* DicName(Dic key) {
 
 std::string DicKey(Dic key) { return std::string("%") + DicName(key) + "%"; }
 
-GameDic::~GameDic() {
+GameDic::~GameDic() { OnDestroy(); }
+
+void GameDic::OnDestroy() {
     for (GameLang& lang : Langs)
         if (Lang == &lang) Lang = nullptr;
+    if (Me == this) Me = nullptr;
 }
 
 void GameDic::LoadBuiltIn() {

@@ -8,6 +8,7 @@
 
 #include "core/AppStore.h"
 #include "core/GameLang.h"
+#include "engine/Component.h"
 
 class LangWidgets;
 
@@ -29,8 +30,10 @@ const char* DicName(Dic key);
 /// "%price%": the key of the entry in the dynamic texts.
 std::string DicKey(Dic key);
 
-class GameDic {
+class GameDic : public engine::Component {
 public:
+    static inline GameDic* Me = nullptr;
+
     /// Which store build this is (`--set GameDic.EnumStoreSet=CafeBazaar`).
     EnumStores EnumStoreSet = EnumStores::GooglePlay;
     std::vector<AppStore> Stores;
@@ -46,8 +49,11 @@ public:
     GameDic() = default;
     GameDic(const GameDic&) = delete;
     GameDic& operator=(const GameDic&) = delete;
+    ~GameDic() override;
+
+    void Awake() override { Me = this; }
     /// Forgets the chosen language when it is one of ours.
-    ~GameDic();
+    void OnDestroy() override;
 
     /// Fills Stores and Langs with the built-in data (data/stores.json,
     /// data/langs.json, data/dic/Dic{lang}.txt) and EnumStoreSet with the game
