@@ -1,5 +1,6 @@
 #include "core/GameDic.h"
 
+#include "core/CommonDB.h"
 #include "core/GameLangWidgets.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
@@ -81,6 +82,10 @@ GameDic::~GameDic() { OnDestroy(); }
 void GameDic::OnDestroy() {
     for (GameLang& lang : Langs)
         if (Lang == &lang) Lang = nullptr;
+    if (m_ownsLookup) {
+        CommonDB::TextLookup = nullptr;
+        m_ownsLookup = false;
+    }
     if (Me == this) Me = nullptr;
 }
 
@@ -153,6 +158,9 @@ void GameDic::Init() {
     for (GameLang& lang : Langs)
         if (lang.EnumLang == code) Lang = &lang;
     if (Lang) ShowOnly(Lang->ShowOnlyObjects, true);
+    // The text cells of the common database, loaded after this, read the chosen language.
+    CommonDB::TextLookup = [](const std::string& key) { return db(key); };
+    m_ownsLookup = true;
 
     engine::Trace::Print("lang", std::string("store ") + Store.Name() + " region " + RegionName(Store.Region));
     engine::Trace::Print("lang", std::string("language ") + (Lang ? LangName(Lang->EnumLang) : "none"));

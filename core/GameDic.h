@@ -60,8 +60,9 @@ public:
     /// setting "GameDic.EnumStoreSet". Faults are logged and leave what loaded.
     void LoadBuiltIn();
 
-    /// Chooses store and language; the game manager calls it before anything
-    /// else. Traces the chosen code under "lang" ("language fa").
+    /// Chooses store and language and points the common database's text cells
+    /// at db(); the game manager calls it before anything else. Traces the
+    /// chosen code under "lang" ("language fa").
     void Init();
 
     /// The language a store starts in: the store's default, or for a `World`
@@ -79,4 +80,5 @@ public:
 
 private:
     static void ShowOnly(const std::vector<std::string>& objects, bool active);
+    bool m_ownsLookup = false; ///< Init pointed the database's text lookup here
 };

@@ -1,5 +1,6 @@
 // The choice of store and language, the lookups, the dictionary file and the
 // application of a language to the interface.
+#include "core/CommonDB.h"
 #include "core/GameDic.h"
 #include "core/GameDicKeys.h"
 #include "core/GameLangFonts.h"
@@ -269,6 +270,20 @@ INSTANTIATE_TEST_SUITE_P(Runs, BootChoice,
                                            BootCase{"AppleStore", "jp", "[lang] language jp"},
                                            BootCase{nullptr, "", "[lang] store GooglePlay region World"},
                                            BootCase{"NoSuchStore", "", "[lang] store GooglePlay region World"}));
+
+TEST_F(DicFixture, DatabaseCellsReadTheChosenLanguage) {
+    engine::Overrides::Set("GameDic.EnumStoreSet", "CafeBazaar");
+    {
+        GameDic dic;
+        dic.LoadBuiltIn();
+        dic.Init();
+        ASSERT_NE(GameDic::Lang, nullptr);
+        EXPECT_EQ(CommonDB::LookUp("league_name_0"), GameLang::Lookup(GameDic::Lang->DBTexts, "league_name_0"));
+        EXPECT_NE(CommonDB::LookUp("league_name_0"), "league_name_0");
+        EXPECT_EQ(CommonDB::LookUp("Not A Key"), "Not A Key");
+    }
+    EXPECT_EQ(CommonDB::LookUp("league_name_0"), "league_name_0") << "the lookup goes with its dictionary";
+}
 
 // ---- store records --------------------------------------------------------------------------
 
