@@ -1,11 +1,10 @@
 #include "core/GameLang.h"
 
+#include "core/Cipher.h"
 #include "core/GameDic.h"
 #include "core/GameLangWidgets.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
-#include "engine/Overrides.h"
-#include "platform/crypto/Cipher.h"
 
 #include <nlohmann/json.hpp>
 
@@ -136,19 +135,14 @@ int GameLang::LoadDicFile() {
 }
 
 std::optional<std::string> GameLang::Decipher(std::string_view stored, std::string& error) {
-    std::optional<std::string> password = engine::Overrides::Get(kPasswordSetting);
-    if (!password || password->empty()) {
-        error = std::string("no cipher password (") + kPasswordSetting + ")";
-        return std::nullopt;
-    }
     // The transport writes the file as one Base64 text; a line feed after it is not part of it.
     while (!stored.empty() && (stored.back() == '\n' || stored.back() == '\r')) stored.remove_suffix(1);
-    platform::CipherResult plain = platform::Cipher::Decrypt(stored, *password);
+    Deciphered plain = Cipher::Decrypt(stored);
     if (!plain) {
-        error = "cannot decipher the dictionary: " + plain.Message();
+        error = Cipher::HasPassword() ? "cannot decipher the dictionary: " + plain.error : plain.error;
         return std::nullopt;
     }
-    return std::move(plain).Value();
+    return std::move(plain.text);
 }
 
 void GameLang::Apply(LangWidgets& widgets) const {

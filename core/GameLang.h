@@ -79,11 +79,9 @@ public:
     static std::string Lookup(const std::vector<LangText>& list, std::string_view key);
 
     /// Turns the stored device copy into its plain text; on failure nothing and
-    /// the reason in `error`. Unset, the game's text cipher deciphers it with the
-    /// password of the game setting "ServerManager.CipherPassword".
+    /// the reason in `error`. Unset, the game's text cipher (core/Cipher.h) deciphers it.
     using FileDecoder = std::function<std::optional<std::string>(std::string_view stored, std::string& error)>;
     static inline FileDecoder DecodeFile;
     /// The default decoder.
     static std::optional<std::string> Decipher(std::string_view stored, std::string& error);
-    static constexpr const char* kPasswordSetting = "ServerManager.CipherPassword";
 };

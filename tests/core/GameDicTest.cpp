@@ -1,5 +1,6 @@
 // The choice of store and language, the lookups, the dictionary file and the
 // application of a language to the interface.
+#include "core/Cipher.h"
 #include "core/CommonDB.h"
 #include "core/GameDic.h"
 #include "core/GameDicKeys.h"
@@ -9,7 +10,6 @@
 #include "engine/Log.h"
 #include "engine/Overrides.h"
 #include "engine/Prefs.h"
-#include "platform/crypto/Cipher.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -34,7 +34,7 @@ protected:
         engine::Files::SetPersistentDataPath(m_root.string());
         engine::Prefs::Reset();
         engine::Overrides::Clear();
-        engine::Overrides::Set(GameLang::kPasswordSetting, kPassword);
+        engine::Overrides::Set(Cipher::kPasswordSetting, kPassword);
         engine::Log::SetPrint(false);
         m_logSink = engine::Log::AddSink([this](engine::LogLevel, std::string_view line) { m_log.emplace_back(line); });
         engine::Trace::Enable("lang");
@@ -72,7 +72,7 @@ protected:
     }
     // The device copy as the transport stores it: enciphered.
     void WriteDevice(EnumLangs lang, const std::string& text) {
-        WriteDeviceRaw(lang, platform::Cipher::Encrypt(text, kPassword));
+        WriteDeviceRaw(lang, Cipher::Encrypt(text, kPassword));
     }
     void WriteDeviceRaw(EnumLangs lang, const std::string& bytes) {
         ASSERT_TRUE(engine::Files::WriteAtomic(GameLang::DicFileName(lang), bytes));
@@ -468,17 +468,17 @@ TEST_F(DicFixture, ACopyThatDoesNotDecipherKeepsTheBuiltInLists) {
     EXPECT_EQ(lang.LoadDicFile(), 0) << "a plain copy is not what the transport stores";
     EXPECT_TRUE(Logged("Dic Init Problem! cannot decipher the dictionary"));
 
-    WriteDeviceRaw(EnumLangs::en, platform::Cipher::Encrypt(plain, "another password"));
+    WriteDeviceRaw(EnumLangs::en, Cipher::Encrypt(plain, "another password"));
     EXPECT_EQ(lang.LoadDicFile(), 0);
 
     WriteDevice(EnumLangs::en, plain);
-    engine::Overrides::Set(GameLang::kPasswordSetting, "");
+    engine::Overrides::Set(Cipher::kPasswordSetting, "");
     EXPECT_EQ(lang.LoadDicFile(), 0);
     EXPECT_TRUE(Logged("Dic Init Problem! no cipher password"));
     EXPECT_EQ(lang.DyTexts[0].Value, "old");
 
-    engine::Overrides::Set(GameLang::kPasswordSetting, kPassword);
-    WriteDeviceRaw(EnumLangs::en, platform::Cipher::Encrypt(plain, kPassword) + "\n");
+    engine::Overrides::Set(Cipher::kPasswordSetting, kPassword);
+    WriteDeviceRaw(EnumLangs::en, Cipher::Encrypt(plain, kPassword) + "\n");
     EXPECT_EQ(lang.LoadDicFile(), 5);
 }
 
