@@ -77,6 +77,12 @@ const char* DicName(Dic key) {
 
 std::string DicKey(Dic key) { return std::string("%") + DicName(key) + "%"; }
 
+std::optional<Dic> ParseDic(std::string_view name) {
+    for (int i = 0; i < kDicCount; ++i)
+        if (name == kDicNames[static_cast<size_t>(i)]) return static_cast<Dic>(i);
+    return std::nullopt;
+}
+
 GameDic::~GameDic() { OnDestroy(); }
 
 void GameDic::OnDestroy() {

@@ -2,6 +2,7 @@
 // The dictionary of the main scene: it picks the store configuration and the
 // language once per run, before the boot routine starts, and answers every
 // text lookup of the game. A changed "override_lang" takes effect on the next start.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,8 @@ inline constexpr int kDicCount = 48;
 const char* DicName(Dic key);
 /// "%price%": the key of the entry in the dynamic texts.
 std::string DicKey(Dic key);
+/// The key named exactly `name` ("sys_ok"), or nothing; for hooks that pass keys by name.
+std::optional<Dic> ParseDic(std::string_view name);
 
 class GameDic : public engine::Component {
 public:

@@ -380,6 +380,9 @@ TEST(DicKeys, NamesFollowTheEnumeration) {
     EXPECT_EQ(static_cast<int>(Dic::sys_ok), 34);
     EXPECT_STREQ(DicName(Dic::target_air_ground), "target_air_ground");
     EXPECT_EQ(DicKey(Dic::rank_icon), "%rank_icon%");
+    EXPECT_EQ(ParseDic("sys_continue"), Dic::sys_continue);
+    EXPECT_FALSE(ParseDic("%sys_ok%"));
+    for (int i = 0; i < kDicCount; ++i) EXPECT_EQ(ParseDic(DicName(static_cast<Dic>(i))), static_cast<Dic>(i));
     EXPECT_EQ(static_cast<int>(EnumLangs::ru), 9);
     EXPECT_STREQ(LangName(EnumLangs::gr), "gr");
     EXPECT_EQ(ParseLang("jp"), EnumLangs::jp);
