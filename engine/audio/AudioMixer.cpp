@@ -478,9 +478,14 @@ void AudioMixer::Mix(int16_t* out, int frames) {
 void AudioMixer::Advance(int frames) {
     if (frames <= 0) return;
     Drain();
-    for (int i = m_activeCount - 1; i >= 0; --i) {
-        const uint32_t index = m_activeList[static_cast<size_t>(i)];
-        AdvanceVoice(m_voices[index], index, frames);
+    // In steps small enough that position + step * frames cannot overflow.
+    constexpr int kMaxStep = 1 << 24;
+    for (int left = frames; left > 0; left -= kMaxStep) {
+        const int n = std::min(left, kMaxStep);
+        for (int i = m_activeCount - 1; i >= 0; --i) {
+            const uint32_t index = m_activeList[static_cast<size_t>(i)];
+            AdvanceVoice(m_voices[index], index, n);
+        }
     }
     for (int i = 0; i < m_activeCount; ++i) {
         const uint32_t index = m_activeList[static_cast<size_t>(i)];

@@ -296,6 +296,16 @@ TEST(AudioMixerTest, AdvanceMovesVoicesAsMixingWould) {
     EXPECT_FALSE(b.IsPlaying(vb));
 }
 
+TEST(AudioMixerTest, AdvancingAWholeDayKeepsLoopsInTheirClip) {
+    AudioMixer m;
+    VoiceSettings s = Settings(1.0f, AudioMixer::kMaxPitch, true);
+    const VoiceId v = m.Play(DcClip(0.5f, 1000, 192000), s);
+    m.Advance(AudioMixer::kSampleRate * 3600 * 12); // half a day each
+    m.Advance(AudioMixer::kSampleRate * 3600 * 12); // half a day each
+    EXPECT_TRUE(m.IsPlaying(v));
+    EXPECT_LT(m.Time(v), 1000.0 / 192000.0);
+}
+
 TEST(AudioMixerTest, VoiceBudgetRefusesPastTheLimitAndRecovers) {
     Log::SetPrint(false);
     AudioMixer m;

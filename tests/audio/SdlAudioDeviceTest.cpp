@@ -69,7 +69,7 @@ TEST_F(SdlAudioDeviceTest, SourcesAtVolumesAndPitchesReachTheDevicesBuffer) {
 
     GameObject* go = GameObject::Create("sources");
     auto* drone = go->AddComponent<AudioSource>();
-    drone->clip = DcClip(0.5f, 48000);
+    drone->clip = DcClip(0.5f, 48000 * 30); // long enough not to wrap while the test looks at its time
     drone->loop = true;
     drone->volume = 0.5f; // 0.25
     auto* buzz = go->AddComponent<AudioSource>();
@@ -110,7 +110,7 @@ TEST_F(SdlAudioDeviceTest, SourcesAtVolumesAndPitchesReachTheDevicesBuffer) {
     StepFrames(10, 1.0);
     const float after = drone->time();
     EXPECT_GT(after, before);
-    EXPECT_LT(after, before + 1.0f);
+    EXPECT_LT(after, before + 5.0f) << "ten one-second frames did not add ten seconds";
 
     drone->Stop();
     buzz->Stop();
