@@ -38,6 +38,7 @@ float UiRoot::ScaleFor(int screenWidth, int screenHeight) const {
     float w = std::max(1, screenWidth), h = std::max(1, screenHeight);
     float sw = w / std::max(1.0f, referenceResolution.x);
     float sh = h / std::max(1.0f, referenceResolution.y);
+    if (scaleMode == ScaleMode::Expand) return std::min(sw, sh);
     float t = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     return std::exp(std::log(sw) * (1 - t) + std::log(sh) * t);
 }

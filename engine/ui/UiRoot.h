@@ -15,7 +15,12 @@ class UiRoot : public Widget {
 public:
     UiRoot();
 
+    enum class ScaleMode {
+        MatchWidthOrHeight, ///< blend of width and height scales by `matchWidthOrHeight`
+        Expand,             ///< the whole reference rectangle always fits; extra room goes around it
+    };
     Vector2 referenceResolution{1280.0f, 720.0f};
+    ScaleMode scaleMode = ScaleMode::MatchWidthOrHeight;
     /// 0 scales by width, 1 by height, between them a blend in log space.
     float matchWidthOrHeight = 1.0f;
     /// Roots draw in ascending order (the HUD under its marker layer, popups over both).
