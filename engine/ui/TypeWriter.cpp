@@ -70,13 +70,12 @@ void TypeWriter::Step() {
         return;
     }
     if (m_lineDone) {
+        // The pause between two lines.
         m_lineDone = false;
         ++m_line;
         m_shown = 0;
-        if (m_line >= m_lines.size()) {
-            WritingOnScreen = false;
-            return;
-        }
+        if (m_line >= m_lines.size()) WritingOnScreen = false;
+        return;
     }
     const std::u32string& line = m_lines[m_line];
     if (m_shown < line.size()) ++m_shown;

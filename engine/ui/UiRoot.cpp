@@ -86,7 +86,7 @@ void UiRoot::Layout(int screenWidth, int screenHeight) {
     m_pass = g_pass;
     m_order.push_back(this);
     OnLayout(m_scale);
-    for (Transform* child : transform()->children()) LayoutNode(child, this, m_rect, m_toScreen, m_finalAlpha, m_clip);
+    LayoutChildren(this, m_clip);
 }
 
 void UiRoot::LayoutNode(Transform* node, Widget* parentWidget, const Rect& parentRect, const Affine2& parentToScreen,
@@ -139,28 +139,7 @@ void UiRoot::LayoutWidget(Widget* w, Widget* parentWidget, const Rect& parentRec
     m_order.push_back(w);
 
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const auto& children = w->transform()->children();
-        bool sorted = true;
-        for (Transform* c : children) {
-            Widget* cw = c->gameObject()->GetComponent<Widget>();
-            if (cw && cw->depth != 0) {
-                sorted = false;
-                break;
-            }
-        }
-        if (sorted) {
-            for (Transform* child : children)
-                LayoutNode(child, w, w->m_rect, w->m_toScreen, w->m_finalAlpha, childClip);
-        } else {
-            std::vector<Transform*> ordered(children.begin(), children.end());
-            std::stable_sort(ordered.begin(), ordered.end(), [](Transform* a, Transform* b) {
-                Widget* wa = a->gameObject()->GetComponent<Widget>();
-                Widget* wb = b->gameObject()->GetComponent<Widget>();
-                return (wa ? wa->depth : 0) < (wb ? wb->depth : 0);
-            });
-            for (Transform* child : ordered)
-                LayoutNode(child, w, w->m_rect, w->m_toScreen, w->m_finalAlpha, childClip);
-        }
+        LayoutChildren(w, childClip);
         if (attempt == 0 && w->AfterChildrenLayout(m_scale)) {
             m_order.resize(orderMark + 1);
             w->OnLayout(m_scale);
@@ -168,6 +147,30 @@ void UiRoot::LayoutWidget(Widget* w, Widget* parentWidget, const Rect& parentRec
         }
         break;
     }
+}
+
+void UiRoot::LayoutChildren(Widget* w, const Rect& childClip) {
+    const auto& children = w->transform()->children();
+    bool sorted = true;
+    for (Transform* c : children) {
+        Widget* cw = c->gameObject()->GetComponent<Widget>();
+        if (cw && cw->depth != 0) {
+            sorted = false;
+            break;
+        }
+    }
+    if (sorted) {
+        for (Transform* child : children) LayoutNode(child, w, w->m_rect, w->m_toScreen, w->m_finalAlpha, childClip);
+        return;
+    }
+    // Depth orders siblings; equal depths keep the order of the hierarchy.
+    std::vector<Transform*> ordered(children.begin(), children.end());
+    std::stable_sort(ordered.begin(), ordered.end(), [](Transform* a, Transform* b) {
+        Widget* wa = a->gameObject()->GetComponent<Widget>();
+        Widget* wb = b->gameObject()->GetComponent<Widget>();
+        return (wa ? wa->depth : 0) < (wb ? wb->depth : 0);
+    });
+    for (Transform* child : ordered) LayoutNode(child, w, w->m_rect, w->m_toScreen, w->m_finalAlpha, childClip);
 }
 
 void UiRoot::Populate(DrawList& list) {

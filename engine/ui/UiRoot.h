@@ -56,6 +56,7 @@ private:
                     float parentAlpha, const Rect& parentClip);
     void LayoutWidget(Widget* w, Widget* parentWidget, const Rect& parentRect, const Affine2& parentToScreen,
                       float parentAlpha, const Rect& parentClip);
+    void LayoutChildren(Widget* w, const Rect& childClip);
     float m_scale = 1.0f;
     int m_screenWidth = 0, m_screenHeight = 0;
     std::vector<Widget*> m_order;

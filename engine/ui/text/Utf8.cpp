@@ -33,17 +33,14 @@ char32_t Next(std::string_view text, size_t& pos) {
         ++pos;
         return kReplacement;
     }
-    if (pos + static_cast<size_t>(extra) >= n) {
-        ++pos;
-        return kReplacement;
-    }
+    // A broken or cut-off sequence gives one replacement for the lead and the
+    // continuation bytes that did follow it.
     for (int i = 1; i <= extra; ++i) {
-        unsigned char ci = static_cast<unsigned char>(text[pos + static_cast<size_t>(i)]);
-        if (!Continuation(ci)) {
-            ++pos;
+        if (pos + static_cast<size_t>(i) >= n || !Continuation(static_cast<unsigned char>(text[pos + static_cast<size_t>(i)]))) {
+            pos += static_cast<size_t>(i);
             return kReplacement;
         }
-        cp = (cp << 6) | (ci & 0x3F);
+        cp = (cp << 6) | (static_cast<unsigned char>(text[pos + static_cast<size_t>(i)]) & 0x3F);
     }
     if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
         ++pos;
