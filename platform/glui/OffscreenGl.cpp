@@ -9,30 +9,49 @@
 
 namespace platform {
 
+namespace {
+// One hidden window and context per process, made on first use and kept: the GL
+// driver stays loaded, and later pictures reuse it with a frame buffer of their own.
+struct Shared {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    std::string failure;
+};
+Shared& S() {
+    static Shared s;
+    return s;
+}
+} // namespace
+
 std::unique_ptr<OffscreenGl> OffscreenGl::Create(int width, int height, std::string* error) {
     auto fail = [&](const std::string& why) -> std::unique_ptr<OffscreenGl> {
         if (error) *error = why;
         return nullptr;
     };
+    Shared& shared = S();
+    if (!shared.failure.empty()) return fail(shared.failure);
+    if (!shared.context) {
+        auto failShared = [&](const std::string& why) {
+            shared.failure = why;
+            return fail(why);
+        };
     // Without a chosen driver, stay off any display the machine may have.
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (!driver || !*driver) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        return fail(std::string("no video driver: ") + SDL_GetError());
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_Window* window = SDL_CreateWindow("airfight offscreen", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (!window) return fail(std::string("no GL window: ") + SDL_GetError());
-    SDL_GLContext context = SDL_GL_CreateContext(window);
-    if (!context) {
-        SDL_DestroyWindow(window);
-        return fail(std::string("no GLES3 context: ") + SDL_GetError());
+        if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            return failShared(std::string("no video driver: ") + SDL_GetError());
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        shared.window = SDL_CreateWindow("airfight offscreen", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (!shared.window) return failShared(std::string("no GL window: ") + SDL_GetError());
+        shared.context = SDL_GL_CreateContext(shared.window);
+        if (!shared.context) return failShared(std::string("no GLES3 context: ") + SDL_GetError());
     }
-    SDL_GL_MakeCurrent(window, context);
+    SDL_GL_MakeCurrent(shared.window, shared.context);
     std::unique_ptr<OffscreenGl> gl(new OffscreenGl());
-    gl->m_window = window;
-    gl->m_context = context;
+    gl->m_window = shared.window;
+    gl->m_context = shared.context;
     gl->m_width = width;
     gl->m_height = height;
     if (const GLubyte* r = glGetString(GL_RENDERER)) gl->m_renderer = reinterpret_cast<const char*>(r);
@@ -47,13 +66,10 @@ std::unique_ptr<OffscreenGl> OffscreenGl::Create(int width, int height, std::str
 }
 
 OffscreenGl::~OffscreenGl() {
-    if (m_context) {
-        SDL_GL_MakeCurrent(static_cast<SDL_Window*>(m_window), static_cast<SDL_GLContext>(m_context));
-        if (m_fbo) glDeleteFramebuffers(1, &m_fbo);
-        if (m_color) glDeleteRenderbuffers(1, &m_color);
-        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
-    }
-    if (m_window) SDL_DestroyWindow(static_cast<SDL_Window*>(m_window));
+    if (!m_context) return;
+    SDL_GL_MakeCurrent(static_cast<SDL_Window*>(m_window), static_cast<SDL_GLContext>(m_context));
+    if (m_fbo) glDeleteFramebuffers(1, &m_fbo);
+    if (m_color) glDeleteRenderbuffers(1, &m_color);
 }
 
 void OffscreenGl::Clear(float r, float g, float b, float a) {
