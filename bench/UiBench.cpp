@@ -13,8 +13,7 @@
 #include "engine/ui/UiSystem.h"
 #include "platform/glui/OffscreenGl.h"
 #include "platform/glui/UiRenderer.h"
-#include "platform/text/FreeTypeFace.h"
-#include "tools/spritegen/SpriteGen.h"
+#include "app/game/Interface.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,14 +30,7 @@ struct Screen300 {
     int widgets = 0;
 };
 
-void Assets() {
-    static bool done = [] {
-        platform::InstallGameFonts();
-        spritegen::BuildGameSprites();
-        return true;
-    }();
-    (void)done;
-}
+void Assets() { app::InstallInterfaceAssets(); }
 
 template <typename T> T* Make(GameObject* parent, const std::string& name, Screen300& s) {
     ++s.widgets;
@@ -90,7 +82,7 @@ Screen300 Build() {
             button->sizeDelta = {110, 40};
             Label* caption = Make<Label>(button->gameObject(), "Caption", s);
             caption->text = b ? "Equip" : "Buy";
-            caption->font = "Bold";
+            caption->font = "DefaultBold";
             caption->fontSize = 18;
             caption->alignment = TextAlign::Center;
             caption->Stretch();

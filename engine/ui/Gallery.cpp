@@ -65,7 +65,7 @@ Panel* MakePanel(GameObject* parent, const std::string& name, const std::string&
     Sprite* back = MakeSprite(Obj(p), "Back", "panel", {0.5f, 0.5f}, {}, {0, 0}, SpriteType::Sliced);
     back->Stretch();
     if (!title.empty()) {
-        Label* t = MakeLabel(Obj(p), "Title", title, 24, {0, 1}, {18, -10}, {size.x - 36, 34}, TextAlign::Left, "Bold");
+        Label* t = MakeLabel(Obj(p), "Title", title, 24, {0, 1}, {18, -10}, {size.x - 36, 34}, TextAlign::Left, "DefaultBold");
         t->color = kGold;
         t->outlineWidth = 1.2f;
         t->outlineColor = Color(0, 0, 0, 0.8f);
@@ -82,7 +82,7 @@ Button* MakeButton(GameObject* parent, const std::string& name, const std::strin
     b->PinTo(at, offset);
     b->sizeDelta = size;
     Label* l = MakeLabel(Obj(b), "Label", text, 22, {0.5f, 0.5f}, {0, 2}, {size.x - 20, size.y - 8}, TextAlign::Center,
-                         "Bold");
+                         "DefaultBold");
     l->outlineWidth = 1.0f;
     l->outlineColor = Color(0, 0, 0, 0.55f);
     return b;
@@ -150,27 +150,40 @@ TexturePtr SkyTexture() {
 } // namespace
 
 const std::vector<GallerySentence>& GallerySentences() {
-    // Persian and Arabic come as the text fixer hands them to labels: presentation
-    // forms in visual order (yeh and alef-hamza already replaced as it does).
+    // The shaped forms are what the text fixer makes of them: presentation forms
+    // (lam-alef ligatures included) in visual order.
     static const std::vector<GallerySentence> s = {
-        {"fa",
-         "\u0021\uFE96\uFEB3\uFE8D \uFEE9\uFEA9\uFE8E\uFEE3\uFE81 \uFEAF\uFE8D\uFEED\uFEAE\uFB58 \uFEF1\uFE8D\uFEAE\uFE91 "
+        {"fa", "\u062E\u0644\u0628\u0627\u0646\u060C \u062C\u0646\u06AF\u0646\u062F\u0647 \u0634\u0645\u0627 "
+               "\u0628\u0631\u0627\u06CC \u067E\u0631\u0648\u0627\u0632 \u0622\u0645\u0627\u062F\u0647 \u0627\u0633\u062A!",
+         "\u0021\uFE96\uFEB3\uFE8D \uFEE9\uFEA9\uFE8E\uFEE3\uFE81 \uFEAF\uFE8D\uFEED\uFEAE\uFB58 \uFBFC\uFE8D\uFEAE\uFE91 "
          "\uFE8E\uFEE4\uFEB7 \uFEE9\uFEAA\uFEE8\uFB95\uFEE8\uFE9F \u060C\uFEE5\uFE8E\uFE92\uFEE0\uFEA7",
-         true},
-        {"ar",
+         true, "Default"},
+        {"ar", "\u0627\u0644\u0637\u064A\u0627\u0631 \u062C\u0627\u0647\u0632 \u0644\u0644\u0625\u0642\u0644\u0627\u0639\u060C "
+               "\u0627\u0646\u0637\u0644\u0642!",
          "\u0021\uFED6\uFEE0\uFEC4\uFEE7\uFE8D \u060C\uFEC9\uFEFC\uFED7\uFEFA\uFEDF \uFEB0\uFEEB\uFE8E\uFE9F "
          "\uFEAD\uFE8E\uFEF4\uFEC4\uFEDF\uFE8D",
-         true},
-        {"en", "Wave 12: Take off, pilot! Your fighter is ready.", false},
-        {"fr", "Pilote, votre chasseur est prêt. Décollez !", false},
-        {"it", "Pilota, il tuo caccia è pronto. Decolla!", false},
-        {"es", "¡Piloto, tu caza está listo para despegar!", false},
-        {"gr", "Πιλότε, το μαχητικό σου είναι έτοιμο. Απογείωση!", false},
-        {"jp", "パイロット、戦闘機の準備ができました。離陸せよ！", false},
-        {"ch", "飞行员，你的战斗机已准备就绪。起飞！", false},
-        {"ru", "Пилот, ваш истребитель готов к взлёту!", false},
+         true, "Default"},
+        {"en", "Wave 12: Take off, pilot! Your fighter is ready.", "", false, "Default"},
+        {"fr", "Pilote, votre chasseur est prêt. Décollez !", "", false, "Default"},
+        {"it", "Pilota, il tuo caccia è pronto. Decolla!", "", false, "Default"},
+        {"es", "¡Piloto, tu caza está listo para despegar!", "", false, "Default"},
+        {"gr", "Πιλότε, το μαχητικό σου είναι έτοιμο. Απογείωση!", "", false, "Default"},
+        {"jp", "パイロット、戦闘機の準備ができました。離陸せよ！", "", false, "CJK"},
+        {"ch", "飞行员，你的战斗机已准备就绪。起飞！", "", false, "CJK"},
+        {"ru", "Пилот, ваш истребитель готов к взлёту!", "", false, "Default"},
     };
     return s;
+}
+
+namespace {
+GalleryShaper g_shaper = nullptr;
+}
+
+void SetGalleryShaper(GalleryShaper shaper) { g_shaper = shaper; }
+
+std::string GalleryDisplayText(const GallerySentence& s) {
+    if (!s.rightToLeft) return s.text;
+    return g_shaper ? g_shaper(s.text, s.language) : s.shaped;
 }
 
 void BuildGallery() {
@@ -196,7 +209,7 @@ void BuildGallery() {
     top->background = Color(0.02f, 0.04f, 0.08f, 0.75f);
     MakeSprite(Obj(top), "Avatar", "icon avatar 3", {0, 0.5f}, {10, 0}, {54, 54});
     Label* name = MakeLabel(Obj(top), "Player Name", "Pilot Nasir", 22, {0, 0.5f}, {72, 12}, {200, 28},
-                            TextAlign::Left, "Bold");
+                            TextAlign::Left, "DefaultBold");
     name->outlineWidth = 1.2f;
     ProgressBar* xp = Make<ProgressBar>(Obj(top), "XP Bar");
     xp->PinTo({0, 0.5f}, {72, -14});
@@ -211,11 +224,11 @@ void BuildGallery() {
     trophies->color = kGold;
     MakeSprite(Obj(top), "Gold Icon", "icon gold", {1, 0.5f}, {-410, 0}, {38, 38});
     Label* gold = MakeLabel(Obj(top), "Gold", Format("{0:N0}", {Arg(12345)}), 22, {1, 0.5f}, {-300, 0}, {104, 30},
-                            TextAlign::Right, "Bold");
+                            TextAlign::Right, "DefaultBold");
     gold->color = kGold;
     MakeSprite(Obj(top), "Money Icon", "icon silver", {1, 0.5f}, {-244, 0}, {38, 38});
     Label* money = MakeLabel(Obj(top), "Money", Format("{0:N0}", {Arg(1234567)}), 22, {1, 0.5f}, {-96, 0}, {140, 30},
-                             TextAlign::Right, "Bold");
+                             TextAlign::Right, "DefaultBold");
     money->color = Color(0.92f, 0.95f, 1, 1);
     Button* settings = Make<Button>(Obj(top), "Settings");
     settings->spriteName = "icon settings";
@@ -305,7 +318,7 @@ void BuildGallery() {
     slotFill->invertFill = true;
     driver->hudFill = slotFill;
     Label* count = MakeLabel(c, "Slot Count", Format("{0:N0}", {Arg(24)}), 20, TL, {112, -534}, {76, 24},
-                             TextAlign::Center, "Bold");
+                             TextAlign::Center, "DefaultBold");
     count->color = Color(1, 0.75f, 0.3f, 1);
     MakeSprite(c, "Toggle", "toggle on", TL, {206, -460}, {72, 72});
     MakeSprite(c, "Toggle Off", "toggle off", TL, {290, -460}, {72, 72});
@@ -338,9 +351,9 @@ void BuildGallery() {
     row->sizeDelta = {0, 64};
     MakeSprite(Obj(row), "Back", "panel light", {0.5f, 0.5f}, {}, {0, 0}, SpriteType::Sliced)->Stretch(2, 3, 2, 3);
     MakeSprite(Obj(row), "Icon", "Ammo 0", {0, 0.5f}, {8, 0}, {54, 54});
-    MakeLabel(Obj(row), "Name", "Ammo", 19, {0, 0.5f}, {70, 10}, {140, 26}, TextAlign::Left, "Bold");
+    MakeLabel(Obj(row), "Name", "Ammo", 19, {0, 0.5f}, {70, 10}, {140, 26}, TextAlign::Left, "DefaultBold");
     MakeLabel(Obj(row), "Info", "", 15, {0, 0.5f}, {70, -13}, {150, 22})->color = kDim;
-    MakeLabel(Obj(row), "Count", "", 20, {1, 0.5f}, {-12, 0}, {70, 28}, TextAlign::Right, "Bold")->color = kGold;
+    MakeLabel(Obj(row), "Count", "", 20, {1, 0.5f}, {-12, 0}, {70, 28}, TextAlign::Right, "DefaultBold")->color = kGold;
     static const char* const kKinds[] = {"Gun", "Bomb", "Missile", "Equipment"};
     WidgetPool pool;
     pool.Init(Obj(row), 23);
@@ -392,9 +405,9 @@ void BuildGallery() {
     for (const GallerySentence& s : GallerySentences()) {
         Sprite* tag = MakeSprite(lg, std::string("Tag ") + s.language, "tab active", {0, 1}, {14, y - 3}, {42, 28},
                                  SpriteType::Sliced);
-        MakeLabel(Obj(tag), "Code", s.language, 16, {0.5f, 0.5f}, {0, 1}, {40, 26}, TextAlign::Center, "Bold");
-        Label* l = MakeLabel(lg, std::string("Sentence ") + s.language, s.text, 19, {0, 1}, {64, y}, {414, 34},
-                             s.rightToLeft ? TextAlign::Right : TextAlign::Left);
+        MakeLabel(Obj(tag), "Code", s.language, 16, {0.5f, 0.5f}, {0, 1}, {40, 26}, TextAlign::Center, "DefaultBold");
+        Label* l = MakeLabel(lg, std::string("Sentence ") + s.language, GalleryDisplayText(s), 19, {0, 1}, {64, y},
+                             {414, 34}, s.rightToLeft ? TextAlign::Right : TextAlign::Left, s.font);
         l->rightToLeft = s.rightToLeft;
         l->overflow = Overflow::ShrinkContent;
         l->wrap = false;

@@ -31,10 +31,20 @@ std::string Label::InspectText() const {
     return out + "\"";
 }
 
+const std::string& Label::shownText() {
+    if (!fixText || !Settings::textFixer()) return text;
+    if (m_fixedGeneration != Settings::fixerGeneration() || m_fixedSource != text) {
+        m_fixedSource = text;
+        m_fixed = Settings::textFixer()(text);
+        m_fixedGeneration = Settings::fixerGeneration();
+    }
+    return m_fixed;
+}
+
 Vector2 Label::ResolveSize(Vector2 anchoredSize, float scale) {
     m_scale = scale;
     Key key;
-    key.text = text;
+    key.text = shownText();
     key.font = ResolveFont();
     key.fontGeneration = Fonts::Generation();
     key.basePixels = std::clamp(static_cast<int>(std::lround(fontSize * Settings::textScale * scale)), 4, 256);
@@ -75,7 +85,7 @@ void Label::Relayout(const Key& key, float scale) {
     st.maxLines = maxLines;
     st.maxWidth = key.wrap ? static_cast<float>(key.boxW) : 0.0f;
     const float boxW = static_cast<float>(key.boxW);
-    const std::u32string u32 = utf8::Decode(text);
+    const std::u32string u32 = utf8::Decode(key.text);
     int px = key.basePixels;
     st.pixelSize = px;
     m_block = LayoutText(u32, st, boxW);

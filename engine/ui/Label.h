@@ -42,6 +42,9 @@ public:
     Color outlineColor = Color::black;
     /// Characters shown, from the first; -1 shows all (typewriters reveal with it).
     int visibleCharacters = -1;
+    /// The text is in logical order and goes through Settings' text fixer before it is drawn
+    /// (set for dictionary texts; texts the game already fixed leave it off).
+    bool fixText = false;
 
     void SetText(std::string value) { text = std::move(value); }
     /// Sets the text from a composite format ("{0:N0}", "Ammo {0}") in the invariant culture.
@@ -61,6 +64,8 @@ public:
     const TextBlock& block() const { return m_block; }
     /// Where a caret after the last character sits, in the widget's local space.
     Vector2 CaretPosition() const;
+    /// The text as drawn: `text`, or its fixed form when `fixText` holds.
+    const std::string& shownText();
 
 private:
     struct Key {
@@ -82,6 +87,8 @@ private:
 
     Key m_key;
     bool m_hasLayout = false;
+    std::string m_fixedSource, m_fixed;
+    uint64_t m_fixedGeneration = 0;
     TextBlock m_block;
     int m_pixelSize = 0;
     float m_scale = 1.0f;

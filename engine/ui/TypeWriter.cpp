@@ -16,6 +16,8 @@ void TypeWriter::SetText(const std::string& text) {
     Label* l = label.Get();
     if (!l) return;
     if (l->alignment != TextAlign::Center) l->alignment = rightToLeft ? TextAlign::Right : TextAlign::Left;
+    // A right-to-left text comes fixed (visual order); its partial lines must not be fixed again.
+    if (rightToLeft) l->fixText = false;
     l->text.clear();
     l->color.a = 1.0f;
     l->alpha = 1.0f;

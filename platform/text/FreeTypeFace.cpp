@@ -1,7 +1,5 @@
 #include "platform/text/FreeTypeFace.h"
 
-#include "engine/Files.h"
-#include "engine/Log.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -9,8 +7,6 @@
 #include FT_STROKER_H
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <utility>
 
 namespace platform {
@@ -135,58 +131,21 @@ bool FreeTypeFace::Render(uint32_t glyph, int pixelSize, float outline, engine::
     return true;
 }
 
-std::vector<std::string> FontSearchFolders() {
-    std::vector<std::string> dirs;
-    if (const char* env = std::getenv("AIRFIGHT_FONTS"); env && *env) dirs.emplace_back(env);
-    dirs.push_back(engine::Files::DataPath() + "/fonts");
-    // Debian's font packages (fonts-dejavu-core, fonts-wqy-microhei, fonts-noto-cjk).
-    for (const char* d : {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype/wqy",
-                          "/usr/share/fonts/opentype/noto", "/usr/share/fonts/truetype/droid"})
-        dirs.emplace_back(d);
-    return dirs;
-}
-
-namespace {
-std::string FindFont(const std::vector<std::string>& names) {
-    std::error_code ec;
-    for (const std::string& dir : FontSearchFolders())
-        for (const std::string& n : names) {
-            std::filesystem::path p = std::filesystem::path(dir) / n;
-            if (std::filesystem::exists(p, ec)) return p.string();
-        }
-    return {};
-}
-} // namespace
-
-bool InstallGameFonts(std::string* report) {
+bool RegisterFont(const std::string& name, const std::vector<std::string>& files, std::string* report) {
+    std::vector<engine::ui::FontFacePtr> faces;
     std::string log;
-    auto open = [&](const std::vector<std::string>& names) -> std::shared_ptr<FreeTypeFace> {
-        std::string path = FindFont(names);
-        if (path.empty()) {
-            log += "not found: " + names.front() + "\n";
-            return nullptr;
-        }
+    for (const std::string& path : files) {
         std::string error;
-        auto face = FreeTypeFace::Load(path, 0, &error);
-        if (!face) log += error + "\n";
-        else log += face->Name() + ": " + path + "\n";
-        return face;
-    };
-    auto regular = open({"DejaVuSans.ttf"});
-    auto bold = open({"DejaVuSans-Bold.ttf", "DejaVuSans.ttf"});
-    auto cjk = open({"wqy-microhei.ttc", "NotoSansCJK-Regular.ttc", "DroidSansFallbackFull.ttf"});
-    std::vector<engine::ui::FontFacePtr> normalFaces, boldFaces;
-    if (regular) normalFaces.push_back(regular);
-    if (cjk) normalFaces.push_back(cjk);
-    if (bold) boldFaces.push_back(bold);
-    if (cjk) boldFaces.push_back(cjk);
-    if (report) *report = log;
-    if (normalFaces.empty()) {
-        engine::Log::Warning("No interface fonts found; labels lay out but draw nothing\n" + log);
-        return false;
+        if (auto face = FreeTypeFace::Load(path, 0, &error)) {
+            log += name + ": " + face->Name() + " from " + path + "\n";
+            faces.push_back(std::move(face));
+        } else {
+            log += name + ": " + error + "\n";
+        }
     }
-    engine::ui::Fonts::Register("Default", normalFaces);
-    engine::ui::Fonts::Register("Bold", boldFaces.empty() ? normalFaces : boldFaces);
+    if (report) *report += log;
+    if (faces.empty()) return false;
+    engine::ui::Fonts::Register(name, std::move(faces));
     return true;
 }
 

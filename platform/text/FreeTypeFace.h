@@ -37,12 +37,8 @@ private:
     bool m_kerning = false;
 };
 
-/// Folders searched for the game's fonts: the game's data/fonts, then the system's font folders.
-std::vector<std::string> FontSearchFolders();
-
-/// Registers the game's fonts: "Default" (DejaVu Sans: Latin, Greek, Cyrillic, Arabic with its
-/// presentation forms) and "Bold", each falling back to a CJK face (WenQuanYi Micro Hei, else
-/// Noto Sans CJK or Droid Sans Fallback). False when no face could be opened; `report` says what was used.
-bool InstallGameFonts(std::string* report = nullptr);
+/// Registers a font by name from font files in fallback order (the first file with a glyph
+/// for a character draws it). False when no file could be opened; `report` says what was used.
+bool RegisterFont(const std::string& name, const std::vector<std::string>& files, std::string* report = nullptr);
 
 } // namespace platform

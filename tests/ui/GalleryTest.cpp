@@ -29,8 +29,8 @@ class GalleryTest : public testing_support::UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        ASSERT_TRUE(LoadFonts()) << "the game's fonts (fonts-dejavu-core, fonts-wqy-microhei) are missing";
-        LoadSprites();
+        ASSERT_TRUE(LoadFonts()) << "the game's fonts (fonts-dejavu-core, fonts-droid-fallback) are missing";
+        LoadAssets();
         RegisterGalleryScene();
         ASSERT_TRUE(SceneManager::LoadScene("UIGallery"));
     }
@@ -49,16 +49,17 @@ TEST_F(GalleryTest, EveryGlyphOfTheTenSentencesIsInTheFonts) {
     std::set<std::string> languages;
     for (const GallerySentence& s : sentences) {
         languages.insert(s.language);
-        std::u32string missing = Fonts::Missing("Default", s.text);
+        const std::string shown = GalleryDisplayText(s);
+        std::u32string missing = Fonts::Missing(s.font, shown);
         EXPECT_TRUE(missing.empty()) << s.language << " misses " << utf8::Encode(missing);
-        EXPECT_TRUE(Fonts::Missing("Bold", s.text).empty()) << s.language;
+        EXPECT_TRUE(Fonts::Missing(std::string(s.font) + "Bold", shown).empty()) << s.language;
     }
     EXPECT_EQ(languages, (std::set<std::string>{"fa", "ar", "en", "fr", "it", "es", "gr", "jp", "ch", "ru"}));
     // Persian and Arabic arrive shaped: presentation forms, no bare letters left to join.
     for (const char* lang : {"fa", "ar"})
         for (const GallerySentence& s : sentences)
             if (std::string(s.language) == lang) {
-                for (char32_t cp : utf8::Decode(s.text)) {
+                for (char32_t cp : utf8::Decode(GalleryDisplayText(s))) {
                     EXPECT_FALSE(cp >= 0x0621 && cp <= 0x064A) << lang << " has an unshaped letter";
                 }
             }
@@ -69,6 +70,13 @@ TEST_F(GalleryTest, EveryGlyphOfTheTenSentencesIsInTheFonts) {
             if (g.codePoint != U' ') {
                 EXPECT_NE(g.glyph, 0u) << l->Path();
             }
+}
+
+TEST_F(GalleryTest, TheTextFixerShapesPersianAndArabicAsTheBuiltInFormsSay) {
+    for (const GallerySentence& s : GallerySentences())
+        if (s.rightToLeft) {
+            EXPECT_EQ(GalleryDisplayText(s), s.shaped) << s.language;
+        }
 }
 
 TEST_F(GalleryTest, EverySpriteTheGameNamesExists) {

@@ -115,23 +115,25 @@ TEST_F(LabelTest, NumbersUseTheInvariantFormats) {
 }
 
 TEST_F(LabelTest, RealFontsKernAndCoverEveryScript) {
-    ASSERT_TRUE(LoadFonts()) << "the game's fonts (fonts-dejavu-core, fonts-wqy-microhei) are missing";
-    const Font* font = Fonts::Find("Default");
+    ASSERT_TRUE(LoadFonts()) << "the game's fonts (fonts-dejavu-core, fonts-droid-fallback) are missing";
+    const Font* font = Fonts::Find("CJK");
+    ASSERT_NE(font, nullptr);
     TextStyle st;
-    st.font = font;
+    st.font = Fonts::Find("Default");
     st.pixelSize = 40;
     // "AV" sits tighter than "A" and "V" apart: the font's kerning applies.
     TextBlock av = LayoutText(U"AV", st, 0);
     TextBlock a = LayoutText(U"A", st, 0), v = LayoutText(U"V", st, 0);
     EXPECT_LT(av.width, a.width + v.width - 1.0f);
-    // Japanese falls back to the CJK face; Arabic presentation forms come from the first.
+    // The CJK face draws kana and Han, and falls back to DejaVu Sans for Latin letters.
     uint32_t glyph = 0;
     FontFace* jp = font->Resolve(U'戦', glyph);
     EXPECT_NE(glyph, 0u);
-    FontFace* ar = font->Resolve(0xFEDF, glyph);
+    FontFace* latin = font->Resolve(U'A', glyph);
     EXPECT_NE(glyph, 0u);
-    EXPECT_NE(jp, ar);
-    EXPECT_TRUE(Fonts::Missing("Default", "Пилот Πιλότε ﻥﺎﺒﻠﺧ 飞行员 パイロット").empty());
+    EXPECT_NE(jp, latin);
+    EXPECT_TRUE(Fonts::Missing("Default", "Пилот Πιλότε ﻥﺎﺒﻠﺧ ﭘﮕ").empty());
+    EXPECT_TRUE(Fonts::Missing("CJK", "飞行员 パイロット Wave 12").empty());
     EXPECT_EQ(Fonts::Missing("Default", "\U0001F6E9"), std::u32string(U"\U0001F6E9"));
 }
 

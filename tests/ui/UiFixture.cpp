@@ -2,8 +2,7 @@
 
 #include "engine/World.h"
 #include "engine/ui/text/Font.h"
-#include "platform/text/FreeTypeFace.h"
-#include "tools/spritegen/SpriteGen.h"
+#include "app/game/Interface.h"
 
 namespace testing_support {
 
@@ -41,14 +40,8 @@ void UiFixture::Touch(engine::Vector2 at, engine::TouchPhase phase, int finger) 
     engine::Loop::Frame(1.0 / 60.0);
 }
 
-bool UiFixture::LoadFonts() {
-    static bool loaded = platform::InstallGameFonts();
-    return loaded && engine::ui::Fonts::Find("Default");
-}
+bool UiFixture::LoadFonts() { return app::InstallInterfaceFonts() && engine::ui::Fonts::Find("Default"); }
 
-void UiFixture::LoadSprites() {
-    static bool built = (spritegen::BuildGameSprites(), true);
-    (void)built;
-}
+void UiFixture::LoadAssets() { app::InstallInterfaceAssets(); }
 
 } // namespace testing_support

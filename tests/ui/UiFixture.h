@@ -30,9 +30,10 @@ protected:
     /// One frame of 1/60 s with the given touch (phase) at a point, then the touch is kept.
     void Touch(engine::Vector2 at, engine::TouchPhase phase, int finger = 1);
 
-    /// The game's fonts (DejaVu Sans and WenQuanYi Micro Hei); false when missing.
+    /// The game's fonts (data/fonts/fonts.json); false when the default face is missing.
     static bool LoadFonts();
-    static void LoadSprites();
+    /// Fonts, sprites and the gallery's text fixer, as a run of the game has them.
+    static void LoadAssets();
 };
 
 } // namespace testing_support
