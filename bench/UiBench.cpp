@@ -126,6 +126,25 @@ void BM_Ui300Widgets_LayoutAndDrawList(benchmark::State& state) {
 }
 BENCHMARK(BM_Ui300Widgets_LayoutAndDrawList)->Unit(benchmark::kMicrosecond);
 
+// A whole frame as the game runs it: the frame-start layout that input is
+// routed on, the input pass, then the draw-time layout and draw list.
+void BM_Ui300Widgets_WholeFrame(benchmark::State& state) {
+    Assets();
+    Screen300 s = Build();
+    DrawList list;
+    int frame = 0;
+    for (int i = 0; i < 3; ++i) Frame(s, list, frame++);
+    for (auto _ : state) {
+        UiSystem::LayoutAll(1280, 720);
+        UiSystem::ProcessInput();
+        Frame(s, list, frame++);
+    }
+    state.counters["widgets"] = s.widgets;
+    state.counters["batches"] = static_cast<double>(list.batches.size());
+    World::Clear();
+}
+BENCHMARK(BM_Ui300Widgets_WholeFrame)->Unit(benchmark::kMicrosecond);
+
 void BM_Ui300Widgets_WithGles3(benchmark::State& state) {
     std::string error;
     auto gl = platform::OffscreenGl::Create(1280, 720, &error);
