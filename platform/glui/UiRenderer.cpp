@@ -124,6 +124,7 @@ uint32_t UiRenderer::Bind(const engine::ui::Texture* texture) {
         return texture->externalId;
     }
     Tex& t = m_textures[texture->id()];
+    t.lastFrame = m_frame;
     const bool fresh = t.name == 0;
     if (fresh) glGenTextures(1, &t.name);
     glBindTexture(GL_TEXTURE_2D, t.name);
@@ -160,6 +161,16 @@ uint32_t UiRenderer::Bind(const engine::ui::Texture* texture) {
 void UiRenderer::Draw(const engine::ui::DrawList& list, int width, int height) {
     m_drawCalls = 0;
     m_uploaded = 0;
+    // Textures no widget has drawn for a while (a closed screen's pictures) give their GL copy back.
+    if (++m_frame % 600 == 0)
+        for (auto it = m_textures.begin(); it != m_textures.end();) {
+            if (m_frame - it->second.lastFrame > 600) {
+                glDeleteTextures(1, &it->second.name);
+                it = m_textures.erase(it);
+            } else {
+                ++it;
+            }
+        }
     if (!m_program || list.batches.empty()) return;
     const GLboolean depth = glIsEnabled(GL_DEPTH_TEST), cull = glIsEnabled(GL_CULL_FACE);
     const GLboolean blend = glIsEnabled(GL_BLEND), scissor = glIsEnabled(GL_SCISSOR_TEST);

@@ -39,6 +39,7 @@ private:
         uint64_t revision = 0;
         int width = 0, height = 0;
         bool repeat = false;
+        uint64_t lastFrame = 0;
     };
     uint32_t Bind(const engine::ui::Texture* texture);
 
@@ -47,6 +48,7 @@ private:
     std::unordered_map<uint64_t, Tex> m_textures;
     int m_drawCalls = 0;
     size_t m_uploaded = 0;
+    uint64_t m_frame = 0;
 };
 
 /// Registers the interface with the renderer's overlay hooks: every frame it lays out every
