@@ -36,11 +36,14 @@ protected:
     }
 };
 
+// build/test-output/ui, beside the folder of the test executable.
 std::string OutputDir() {
-    const char* bin = std::getenv("AIRFIGHT_BIN_DIR");
-    std::filesystem::path dir = std::filesystem::path(bin ? bin : ".") / ".." / "test-output" / "ui";
-    std::filesystem::create_directories(dir);
-    return dir.lexically_normal().string();
+    std::error_code ec;
+    std::filesystem::path bin = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+    if (const char* env = std::getenv("AIRFIGHT_BIN_DIR"); env && *env) bin = env;
+    std::filesystem::path dir = (bin / ".." / "test-output" / "ui").lexically_normal();
+    std::filesystem::create_directories(dir, ec);
+    return dir.string();
 }
 
 TEST_F(GalleryTest, EveryGlyphOfTheTenSentencesIsInTheFonts) {
