@@ -207,7 +207,7 @@ void BuildGallery() {
     top->pivot = {0.5f, 1};
     top->sizeDelta = {0, 64};
     top->background = Color(0.02f, 0.04f, 0.08f, 0.75f);
-    MakeSprite(Obj(top), "Avatar", "icon avatar 3", {0, 0.5f}, {10, 0}, {54, 54});
+    MakeSprite(Obj(top), "Avatar", "Pilot 3", {0, 0.5f}, {10, 0}, {54, 54});
     Label* name = MakeLabel(Obj(top), "Player Name", "Pilot Nasir", 22, {0, 0.5f}, {72, 12}, {200, 28},
                             TextAlign::Left, "DefaultBold");
     name->outlineWidth = 1.2f;
@@ -219,7 +219,7 @@ void BuildGallery() {
     xp->value = 0.62f;
     Label* level = MakeLabel(Obj(top), "Level", "Lv 14", 16, {0, 0.5f}, {250, -14}, {60, 20});
     level->color = kSky;
-    MakeSprite(Obj(top), "League Icon", "icon league 4", {0, 0.5f}, {316, 0}, {48, 48});
+    MakeSprite(Obj(top), "League Icon", "Rank 4", {0, 0.5f}, {316, 0}, {48, 48});
     Label* trophies = MakeLabel(Obj(top), "Trophies", Format("{0:N0}", {Arg(2150)}), 20, {0, 0.5f}, {368, 0}, {90, 30});
     trophies->color = kGold;
     MakeSprite(Obj(top), "Gold Icon", "icon gold", {1, 0.5f}, {-410, 0}, {38, 38});
@@ -417,8 +417,8 @@ void BuildGallery() {
     // ---- icons and a typewriter line
     Panel* icons = MakePanel(rootObj, "Icons", "", {1, 0}, {-16, 16}, {492, 192});
     GameObject* ic = Obj(icons);
-    const char* const row1[] = {"icon league 0", "icon league 2", "icon league 4", "icon league 6", "icon league 9",
-                                "icon avatar 0", "icon avatar 5", "icon avatar 10"};
+    const char* const row1[] = {"Rank 0", "Rank 2", "Rank 4", "Rank 6", "Rank 9",
+                                "Pilot 0", "Pilot 5", "Pilot 10"};
     for (int i = 0; i < 8; ++i) MakeSprite(ic, row1[i], row1[i], {0, 1}, {16 + i * 58.0f, -12}, {52, 52});
     const char* const row2[] = {"icon gold", "icon silver", "Equipt 0", "Equipt 1", "Missile 12",
                                 "icon Mission Dot Yellow", "icon Mission Dot Red", "icon energy"};

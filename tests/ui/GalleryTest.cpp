@@ -84,6 +84,9 @@ TEST_F(GalleryTest, TheTextFixerShapesPersianAndArabicAsTheBuiltInFormsSay) {
 
 TEST_F(GalleryTest, EverySpriteTheGameNamesExists) {
     for (const std::string& name : spritegen::GameSpriteNames()) EXPECT_TRUE(Sprites::Has(name)) << name;
+    // League icons and avatars are named by the dictionaries' formats (rank_icon, pilot_av).
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(Sprites::Has(Format("Rank {0}", {Arg(i)})));
+    for (int i = 0; i < 12; ++i) EXPECT_TRUE(Sprites::Has(Format("Pilot {0}", {Arg(i)})));
     StepFrames(2);
     for (Sprite* s : AllSprites())
         if (!s->spriteName.empty()) {

@@ -418,7 +418,7 @@ void LeagueIcon(int n) {
         star.Star(64, 38, 5, 11, 4.6f);
         c.Fill(star, Hex(0xffe070));
     }
-    Put("icon league " + std::to_string(n), c);
+    Put("Rank " + std::to_string(n), c);
 }
 
 void AvatarIcon(int n) {
@@ -461,7 +461,7 @@ void AvatarIcon(int n) {
     Path hose;
     hose.Line({64, 86}, {76, 100}, 5);
     c.Fill(hose, Hex(0x202428));
-    Put("icon avatar " + std::to_string(n), c);
+    Put("Pilot " + std::to_string(n), c);
 }
 
 void Coin(const std::string& name, uint32_t light, uint32_t dark, bool star) {
@@ -564,8 +564,8 @@ std::vector<std::string> GameSpriteNames() {
     for (int i = 0; i < kAmmoIcons; ++i) n.push_back("Ammo " + std::to_string(i));
     for (int i = 0; i < kAmmoIcons; ++i) n.push_back("Missile " + std::to_string(i));
     for (int i = 0; i < kEquipIcons; ++i) n.push_back("Equipt " + std::to_string(i));
-    for (int i = 0; i < kLeagueIcons; ++i) n.push_back("icon league " + std::to_string(i));
-    for (int i = 0; i < kAvatarIcons; ++i) n.push_back("icon avatar " + std::to_string(i));
+    for (int i = 0; i < kLeagueIcons; ++i) n.push_back("Rank " + std::to_string(i));
+    for (int i = 0; i < kAvatarIcons; ++i) n.push_back("Pilot " + std::to_string(i));
     for (int i = 0; i < kRadarIcons; ++i) {
         n.push_back("icon radar ally " + std::to_string(i));
         n.push_back("icon radar enemy " + std::to_string(i));

@@ -11,8 +11,8 @@ namespace spritegen {
 /// How many of each numbered family the game draws.
 constexpr int kAmmoIcons = 23;     ///< "Ammo 0".."Ammo 22", "Missile 0".."Missile 22"
 constexpr int kEquipIcons = 10;    ///< "Equipt 0".."Equipt 9"
-constexpr int kLeagueIcons = 10;   ///< "icon league 0".."icon league 9" (the rank_icon text's format)
-constexpr int kAvatarIcons = 16;   ///< "icon avatar 0".."icon avatar 15" (the pilot_av text's format)
+constexpr int kLeagueIcons = 10;   ///< "Rank 0".."Rank 9" (the dictionaries' rank_icon format, by league category)
+constexpr int kAvatarIcons = 16;   ///< "Pilot 0".."Pilot 15" (the dictionaries' pilot_av format, by avatar number)
 constexpr int kRadarIcons = 8;     ///< "icon radar ally {n}" / "icon radar enemy {n}"
 
 /// Every sprite name the game's screens and the gallery rely on.
