@@ -1,0 +1,62 @@
+#pragma once
+// The server's records in one SQLite file (write-ahead log). One connection,
+// one lock: SQLite writes one transaction at a time anyway, and the lock keeps
+// a request's reads and writes together.
+#include "server/Storage.h"
+
+#include <map>
+#include <mutex>
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace server {
+
+class SqliteStorage final : public Storage {
+public:
+    /// Opens (creating when missing) the file at `path`; ":memory:" keeps everything in memory.
+    /// Throws std::runtime_error when the file cannot be opened or set up.
+    explicit SqliteStorage(const std::string& path);
+    ~SqliteStorage() override;
+    SqliteStorage(const SqliteStorage&) = delete;
+    SqliteStorage& operator=(const SqliteStorage&) = delete;
+
+    /// The journal mode in use ("wal" for files).
+    std::string JournalMode();
+
+    Reply ApplyOnce(std::string_view requestId, std::string_view fingerprint,
+                    const std::function<Reply()>& work) override;
+    StoredClient CreateClient(const ProfileValues& values,
+                              const std::function<std::string(int64_t no)>& makeUn) override;
+    std::optional<StoredClient> LoadClient(std::string_view id) override;
+    std::optional<StoredClient> LoadClientByNo(int64_t no) override;
+    bool UpdateClient(std::string_view id, const ProfileValues& values) override;
+    std::vector<StoredClient> LoadClients(const std::vector<std::string>& ids) override;
+    std::vector<std::string> FindOpponents(std::string_view exceptId, int64_t mmScore, int count) override;
+    bool AddInvite(int64_t no) override;
+    bool SetLocked(std::string_view id, bool locked) override;
+    bool SetLater(std::string_view id, const LaterChanges& later) override;
+    std::optional<LaterChanges> TakeLater(std::string_view id) override;
+    bool RecordGameOver(const GameOverRecord& record) override;
+    std::vector<BoardEntry> LeaderBoard(int board, int count) override;
+    int64_t Rank(int board, std::string_view id) override;
+    void AddDebugValue(std::string_view address, std::string_view value) override;
+
+private:
+    class Statement;
+    class Savepoint;
+
+    void Exec(const char* sql);
+    sqlite3_stmt* Prepare(const std::string& sql);
+    std::optional<StoredClient> LoadWhere(const char* column, const std::function<void(Statement&)>& bind);
+    void Prune();
+
+    std::recursive_mutex m_mutex;
+    sqlite3* m_db = nullptr;
+    std::map<std::string, sqlite3_stmt*> m_statements;
+    std::string m_clientColumns;
+    int m_writesSincePrune = 0;
+};
+
+} // namespace server
