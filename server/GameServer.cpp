@@ -200,8 +200,9 @@ struct GameServer::Impl {
             requestId = req.get_header_value(kRequestIdHeader);
             if (!IsRequestId(requestId)) return BadRequest("bad request id");
         }
-        if (requestId.empty() || !Api::HasEffects(r)) return api.Handle(r);
-        return storage.ApplyOnce(requestId, Fingerprint(r.Method, path, body), [&] { return api.Handle(r); });
+        if (!Api::HasEffects(r)) return api.Handle(r);
+        std::string fingerprint = requestId.empty() ? std::string() : Fingerprint(r.Method, path, body);
+        return storage.ApplyOnce(requestId, fingerprint, [&] { return api.Handle(r); });
     }
 
     Reply AddressPage() {

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <exception>
 #include <set>
 #include <stdexcept>
 
@@ -14,6 +15,7 @@ namespace {
 constexpr int64_t kRequestIdKeepMs = 24LL * 3600 * 1000;
 constexpr int64_t kDebugValuesKept = 10000;
 constexpr int kPruneEvery = 500;
+constexpr int kCheckpointEveryMs = 250;
 
 int64_t NowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -160,9 +162,46 @@ SqliteStorage::SqliteStorage(const std::string& path) {
     Exec("CREATE INDEX IF NOT EXISTS request_ids_created ON request_ids (created)");
     Exec("CREATE TABLE IF NOT EXISTS debug_values ("
          "created INTEGER NOT NULL, address TEXT NOT NULL, value TEXT NOT NULL)");
+    m_writer = std::thread([this] { WriterLoop(); });
+    // Checkpoints copy the log back into the file and wait for the disk; a
+    // thread of their own keeps that wait out of the requests.
+    if (JournalMode() == "wal") {
+        Exec("PRAGMA wal_autocheckpoint=0");
+        m_checkpointer = std::thread([this, path] { CheckpointLoop(path); });
+    }
+}
+
+void SqliteStorage::CheckpointLoop(const std::string& path) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        // Without its own connection the checkpoints fall back to the writer.
+        std::lock_guard lock(m_mutex);
+        Exec("PRAGMA wal_autocheckpoint=1000");
+        return;
+    }
+    sqlite3_busy_timeout(db, 1000);
+    std::unique_lock lock(m_queueMutex);
+    while (!m_stopWriter) {
+        m_checkpointCv.wait_for(lock, std::chrono::milliseconds(kCheckpointEveryMs));
+        if (m_stopWriter) break;
+        lock.unlock();
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        lock.lock();
+    }
+    lock.unlock();
+    sqlite3_close(db);
 }
 
 SqliteStorage::~SqliteStorage() {
+    {
+        std::lock_guard lock(m_queueMutex);
+        m_stopWriter = true;
+    }
+    m_queueCv.notify_all();
+    m_checkpointCv.notify_all();
+    if (m_writer.joinable()) m_writer.join();
+    if (m_checkpointer.joinable()) m_checkpointer.join();
     for (auto& [sql, stmt] : m_statements) sqlite3_finalize(stmt);
     sqlite3_close(m_db);
 }
@@ -193,10 +232,26 @@ std::string SqliteStorage::JournalMode() {
 
 Reply SqliteStorage::ApplyOnce(std::string_view requestId, std::string_view fingerprint,
                                const std::function<Reply()>& work) {
-    std::lock_guard lock(m_mutex);
-    if (requestId.empty()) return work();
-    Savepoint unit(*this);
+    // Work that runs on the writer (a unit calling back in) must not wait for itself.
+    if (std::this_thread::get_id() == m_writer.get_id()) {
+        std::lock_guard lock(m_mutex);
+        return RunUnit(requestId, fingerprint, work);
+    }
+    Unit unit{requestId, fingerprint, &work, {}, nullptr, false};
     {
+        std::unique_lock lock(m_queueMutex);
+        m_queue.push_back(&unit);
+        m_queueCv.notify_one();
+        m_doneCv.wait(lock, [&] { return unit.Done; });
+    }
+    if (unit.Error) std::rethrow_exception(unit.Error);
+    return std::move(unit.Result);
+}
+
+Reply SqliteStorage::RunUnit(std::string_view requestId, std::string_view fingerprint,
+                             const std::function<Reply()>& work) {
+    Savepoint unit(*this);
+    if (!requestId.empty()) {
         Statement q(*this, "SELECT fingerprint, status, content_type, body FROM request_ids WHERE id = ?");
         q.Bind(1, requestId);
         if (q.Step()) {
@@ -205,16 +260,65 @@ Reply SqliteStorage::ApplyOnce(std::string_view requestId, std::string_view fing
         }
     }
     Reply reply = work();
-    {
+    if (!requestId.empty()) {
         Statement ins(*this, "INSERT INTO request_ids (id, fingerprint, status, content_type, body, created) "
                              "VALUES (?, ?, ?, ?, ?, ?)");
         ins.Bind(1, requestId).Bind(2, fingerprint).Bind(3, int64_t{reply.Status});
         ins.Bind(4, std::string_view(reply.ContentType)).Bind(5, std::string_view(reply.Body)).Bind(6, NowMs());
         ins.Run();
+        if (++m_writesSincePrune >= kPruneEvery) Prune();
     }
     unit.Commit();
-    if (++m_writesSincePrune >= kPruneEvery) Prune();
     return reply;
+}
+
+// Group commit: the units waiting when the writer comes round run one after
+// the other in one transaction, each in its own savepoint, and are answered
+// after that transaction commits. Under load one commit (and one write of the
+// log) serves many requests; alone, a unit commits at once.
+void SqliteStorage::WriterLoop() {
+    for (;;) {
+        std::vector<Unit*> batch;
+        {
+            std::unique_lock lock(m_queueMutex);
+            m_queueCv.wait(lock, [&] { return m_stopWriter || !m_queue.empty(); });
+            if (m_queue.empty()) return;
+            batch.swap(m_queue);
+        }
+        {
+            std::lock_guard db(m_mutex);
+            bool open = false;
+            try {
+                Exec("BEGIN IMMEDIATE");
+                open = true;
+            } catch (...) {
+                for (Unit* u : batch) u->Error = std::current_exception();
+            }
+            if (open) {
+                for (Unit* u : batch) {
+                    try {
+                        u->Result = RunUnit(u->RequestId, u->Fingerprint, *u->Work);
+                    } catch (...) {
+                        u->Error = std::current_exception();
+                    }
+                }
+                try {
+                    Exec("COMMIT");
+                } catch (...) {
+                    // Nothing of the batch is kept: every unit that had succeeded fails now.
+                    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+                    std::exception_ptr e = std::current_exception();
+                    for (Unit* u : batch)
+                        if (!u->Error) u->Error = e;
+                }
+            }
+        }
+        {
+            std::lock_guard lock(m_queueMutex);
+            for (Unit* u : batch) u->Done = true;
+        }
+        m_doneCv.notify_all();
+    }
 }
 
 void SqliteStorage::Prune() {

@@ -1,12 +1,17 @@
 #pragma once
 // The server's records in one SQLite file (write-ahead log). One connection,
 // one lock: SQLite writes one transaction at a time anyway, and the lock keeps
-// a request's reads and writes together.
+// a request's reads and writes together. Requests that change records run on
+// one writer thread that commits them in groups.
 #include "server/Storage.h"
 
+#include <condition_variable>
+#include <exception>
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -47,6 +52,19 @@ private:
     class Statement;
     class Savepoint;
 
+    /// One request's unit of work, waiting for the writer.
+    struct Unit {
+        std::string_view RequestId;
+        std::string_view Fingerprint;
+        const std::function<Reply()>* Work = nullptr;
+        Reply Result;
+        std::exception_ptr Error;
+        bool Done = false;
+    };
+
+    Reply RunUnit(std::string_view requestId, std::string_view fingerprint, const std::function<Reply()>& work);
+    void WriterLoop();
+    void CheckpointLoop(const std::string& path);
     void Exec(const char* sql);
     sqlite3_stmt* Prepare(const std::string& sql);
     std::optional<StoredClient> LoadWhere(const char* column, const std::function<void(Statement&)>& bind);
@@ -57,6 +75,15 @@ private:
     std::map<std::string, sqlite3_stmt*> m_statements;
     std::string m_clientColumns;
     int m_writesSincePrune = 0;
+
+    std::mutex m_queueMutex;
+    std::condition_variable m_queueCv;
+    std::condition_variable m_doneCv;
+    std::condition_variable m_checkpointCv;
+    std::vector<Unit*> m_queue;
+    bool m_stopWriter = false;
+    std::thread m_writer;
+    std::thread m_checkpointer;
 };
 
 } // namespace server

@@ -63,9 +63,10 @@ class Storage {
 public:
     virtual ~Storage() = default;
 
-    /// Runs `work` once per request id: its writes and its reply commit together,
-    /// and a repeat of the id gets the recorded reply without running anything.
-    /// An id seen before with another request gives 409. An empty id just runs `work`.
+    /// Runs `work` as one unit, once per request id: its writes and its reply
+    /// commit together (or not at all when it throws), and a repeat of the id gets
+    /// the recorded reply without running anything. An id seen before with another
+    /// request gives 409. With an empty id the unit runs and nothing is recorded.
     virtual Reply ApplyOnce(std::string_view requestId, std::string_view fingerprint,
                             const std::function<Reply()>& work) = 0;
 
