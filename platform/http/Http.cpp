@@ -61,9 +61,10 @@ struct State {
     std::thread::id owner;
 };
 
+// Never destroyed: a Shutdown from another object's destructor at exit must still find it.
 State& S() {
-    static State s;
-    return s;
+    static State* s = new State;
+    return *s;
 }
 
 void CheckThread() {
