@@ -1,23 +1,15 @@
 #include "server/AddressPage.h"
 
-#if __has_include("platform/crypto/Cipher.h")
 #include "platform/crypto/Cipher.h"
-#define AIRFIGHT_HAS_CIPHER 1
-#endif
 
 #include <charconv>
 
 namespace server {
 
 std::optional<std::string> AddressPageText(std::string_view address, std::string_view password) {
-#ifdef AIRFIGHT_HAS_CIPHER
-    if (password.empty()) return std::nullopt;
+    // The cipher takes UTF-8 only; a checked address is plain ASCII.
+    if (password.empty() || !IsServerAddress(address)) return std::nullopt;
     return platform::Cipher::Encrypt(address, password);
-#else
-    (void)address;
-    (void)password;
-    return std::nullopt;
-#endif
 }
 
 bool IsServerAddress(std::string_view address) {

@@ -52,18 +52,36 @@ bool FileStore::IsServedName(std::string_view name) {
     return false;
 }
 
+std::vector<std::string> FileStore::Candidates(std::string_view name) {
+    std::vector<std::string> out{std::string(name)};
+    // The game's data folder keeps the common database as "commondb.txt" and the
+    // dictionaries under "dic/"; a folder laid out for the server has them flat.
+    if (EndsWith(name, ".info")) {
+        std::string lower(name.substr(0, name.size() - 5));
+        for (char& c : lower)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        out.push_back(lower + ".txt");
+    } else if (name.substr(0, 3) == "Dic") {
+        out.push_back("dic/" + std::string(name));
+    }
+    return out;
+}
+
 std::optional<std::string> FileStore::PathOf(std::string_view name) const {
     if (!IsServedName(name)) return std::nullopt;
     std::error_code ec;
     fs::path root = fs::canonical(m_folder, ec);
     if (ec) return std::nullopt;
-    fs::path full = fs::canonical(root / std::string(name), ec);
-    if (ec) return std::nullopt;
-    // A link inside the folder must not lead out of it.
-    auto [rootEnd, fullIt] = std::mismatch(root.begin(), root.end(), full.begin(), full.end());
-    if (rootEnd != root.end()) return std::nullopt;
-    if (!fs::is_regular_file(full, ec)) return std::nullopt;
-    return full.string();
+    for (const std::string& candidate : Candidates(name)) {
+        fs::path full = fs::canonical(root / candidate, ec);
+        if (ec) continue;
+        // A link inside the folder must not lead out of it.
+        auto [rootEnd, fullIt] = std::mismatch(root.begin(), root.end(), full.begin(), full.end());
+        if (rootEnd != root.end()) continue;
+        if (!fs::is_regular_file(full, ec)) continue;
+        return full.string();
+    }
+    return std::nullopt;
 }
 
 std::optional<FileStore::File> FileStore::Read(std::string_view name) const {

@@ -3,10 +3,15 @@
 // dictionaries ("Dic{code}.txt") and the terrain textures ("Textures/*.jpg").
 // Only those kinds are served, by bare names, from inside one folder: no name
 // can reach a file outside it or any other file kept there (settings, notes).
+// The folder may be laid out flat or as the game's data folder is:
+//   CommonDB.info      CommonDB.info, else commondb.txt
+//   Dic{code}.txt      Dic{code}.txt, else dic/Dic{code}.txt
+//   Textures/X.jpg     Textures/X.jpg
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace server {
 
@@ -30,6 +35,9 @@ public:
 
     /// Files larger than this are not served.
     static constexpr int64_t kMaxFileBytes = int64_t{64} << 20;
+
+    /// The places inside the folder where a served name is looked for, in order.
+    static std::vector<std::string> Candidates(std::string_view name);
 
 private:
     std::optional<std::string> PathOf(std::string_view name) const;

@@ -21,7 +21,7 @@ constexpr size_t kListRecordsMax = 1000;
 // Balances may go below zero: the shop operations never refuse a purchase.
 constexpr std::array<ProfileKey, 22> kKeys = {{
     {"notif_id", ValueKind::Text, 0, 128, false, false, ""},
-    {"name", ValueKind::Text, 0, 64, true, false, ""},
+    {"name", ValueKind::Text, 0, 128, true, false, ""},
     {"avatar_no", ValueKind::Int, -1, 99, true, false, ""},
     {"xp", ValueKind::Int, 0, 1'000'000'000, true, false, ""},
     {"trophy", ValueKind::Int, 0, 10'000'000, true, false, ""},

@@ -1,9 +1,6 @@
 #include "server/SaveCode.h"
 
-#if __has_include("core/InviteCode.h")
 #include "core/InviteCode.h"
-#define AIRFIGHT_SHARED_INVITE_CODES 1
-#endif
 
 #include <openssl/rand.h>
 
@@ -29,22 +26,8 @@ uint32_t RandomBelow(uint32_t bound) {
 
 } // namespace
 
-std::string InviteCodeOf(int64_t no) {
-#ifdef AIRFIGHT_SHARED_INVITE_CODES
-    return invite::ClientNoToInvID(no);
-#else
-    // Stand-in until the game's shared invite-code constants are in the tree:
-    // the number's seven base-36 digits.
-    if (no < 0) return "-";
-    static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    std::string code(7, '0');
-    for (int i = 6; i >= 0; --i) {
-        code[static_cast<size_t>(i)] = kDigits[no % 36];
-        no /= 36;
-    }
-    return code;
-#endif
-}
+// The same codes the game builds and decodes: the shared constants of core/InviteCode.h.
+std::string InviteCodeOf(int64_t no) { return invite::ClientNoToInvID(no); }
 
 std::string MakeSaveCode(int64_t no) {
     std::string pin(1, static_cast<char>('1' + RandomBelow(9)));

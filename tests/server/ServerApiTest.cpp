@@ -4,10 +4,8 @@
 #include "server/AddressPage.h"
 #include "server/SaveCode.h"
 
-#if __has_include("platform/crypto/Cipher.h")
+#include "core/InviteCode.h"
 #include "platform/crypto/Cipher.h"
-#define SERVER_TEST_HAS_CIPHER 1
-#endif
 
 #include <nlohmann/json.hpp>
 
@@ -82,16 +80,25 @@ TEST_F(ServerApiTest, ProjectNameIgnoresLetterCase) {
 
 TEST_F(ServerApiTest, AddressPageAnswersTheEncipheredAddress) {
     HttpResponse r = Get(Url("/games/airfight.php"));
-#ifdef SERVER_TEST_HAS_CIPHER
     ASSERT_EQ(r.Status, 200) << r.Body;
     auto plain = platform::Cipher::Decrypt(r.Body, kPassword);
-    ASSERT_TRUE(plain.Ok());
+    ASSERT_TRUE(plain.Ok()) << plain.Message();
     EXPECT_EQ(plain.Value(), "127.0.0.1:" + std::to_string(m_server->Port()));
     EXPECT_TRUE(server::IsServerAddress(plain.Value()));
-#else
-    // Without the game's cipher in the tree the page cannot be made.
-    EXPECT_EQ(r.Status, 503);
-#endif
+    EXPECT_NE(Get(Url("/games/airfight.php")).Body, r.Body) << "a fresh salt every time";
+    EXPECT_FALSE(platform::Cipher::Decrypt(r.Body, "another password").Ok());
+}
+
+TEST_F(ServerApiTest, AddressPageAnswersTheConfiguredAddress) {
+    Restart([](server::GameServerSettings& s) { s.Address = "game.example.org:8080"; });
+    HttpResponse r = Get(Url("/games/AirFight.php"));
+    ASSERT_EQ(r.Status, 200);
+    EXPECT_EQ(platform::Cipher::Decrypt(r.Body, kPassword).Value(), "game.example.org:8080");
+}
+
+TEST_F(ServerApiTest, AddressPageWithoutAPasswordIs503) {
+    Restart([](server::GameServerSettings& s) { s.CipherPassword.clear(); });
+    EXPECT_EQ(Get(Url("/games/airfight.php")).Status, 503);
 }
 
 TEST_F(ServerApiTest, AddressCheckAcceptsHostsWithOptionalPort) {
@@ -159,6 +166,7 @@ TEST_F(ServerApiTest, CreateAnswersIdSaveCodeAndNumberAsTexts) {
     EXPECT_TRUE(std::regex_match(no, std::regex("[1-9][0-9]*"))) << no;
     EXPECT_TRUE(server::IsSaveCodeForm(un)) << un;
     EXPECT_EQ(un.substr(0, 7), server::InviteCodeOf(std::stoll(no)));
+    EXPECT_EQ(invite::InvID2ClientNo(un.substr(0, 7)), std::stoll(no)) << "the game decodes the number back";
     EXPECT_NE(un[8], '0') << "a PIN never starts with 0";
     EXPECT_EQ(un.size(), 8u + server::kPinDigits);
 

@@ -11,6 +11,10 @@
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <stdexcept>
 
@@ -82,6 +86,35 @@ TEST(FileStoreTest, OnlyTheServedKindsByBareName) {
     EXPECT_FALSE(FileStore::IsServedName("Textures/x.png"));
     EXPECT_FALSE(FileStore::IsServedName("/etc/passwd"));
     EXPECT_FALSE(FileStore::IsServedName(std::string("x\0.info", 7)));
+}
+
+TEST(FileStoreTest, ServesTheGameDataFolderAsItIsLaidOut) {
+    const char* source = std::getenv("AIRFIGHT_SOURCE_DIR");
+    std::string data = std::string(source ? source : ".") + "/data";
+    if (!std::filesystem::exists(data + "/commondb.txt")) GTEST_SKIP() << "no data folder at " << data;
+    FileStore files(data);
+    auto db = files.Read("CommonDB.info");
+    ASSERT_TRUE(db);
+    std::ifstream in(data + "/commondb.txt", std::ios::binary);
+    std::string expected((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(db->Bytes, expected);
+    EXPECT_TRUE(files.Stamp("CommonDB.info"));
+    for (const char* lang : {"fa", "ar", "en", "fr", "it", "es", "gr", "jp", "ch", "ru"})
+        EXPECT_TRUE(files.Read(std::string("Dic") + lang + ".txt")) << lang;
+    EXPECT_FALSE(files.Read("settings.txt"));
+    EXPECT_FALSE(files.Read("stores.info"));
+    EXPECT_FALSE(files.Read("Textures/Lv2-0.jpg")) << "no textures ship with the game";
+}
+
+TEST(FileStoreTest, FlatFilesComeBeforeTheDataLayout) {
+    servertest::TempDir dir;
+    dir.Write("CommonDB.info", "flat");
+    dir.Write("commondb.txt", "layout");
+    dir.Write("dic/Dicen.txt", "layout dic");
+    FileStore files(dir.Path());
+    EXPECT_EQ(files.Read("CommonDB.info")->Bytes, "flat");
+    EXPECT_EQ(files.Read("Dicen.txt")->Bytes, "layout dic");
+    EXPECT_EQ(FileStore::Candidates("CommonDB2.info"), (std::vector<std::string>{"CommonDB2.info", "commondb2.txt"}));
 }
 
 TEST(RateLimiterTest, CountsPerKeyInASlidingWindow) {

@@ -180,7 +180,7 @@ TEST_F(ServerSafetyTest, ProfileValuesOfTheWrongTypeAreRefused) {
         EXPECT_EQ(r.Status, 400) << k.Body;
         EXPECT_EQ(r.Body, k.Reason) << k.Body;
     }
-    std::string longName(65, 'n');
+    std::string longName(129, 'n');
     EXPECT_EQ(ApiPut("client_id/" + c.Id, json({{"name", longName}}).dump()).Body, "name: text too long");
     EXPECT_EQ(Json(ApiGet("client_id/" + c.Id))["gold"], 5) << "a refused update changes nothing";
 }
