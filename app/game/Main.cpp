@@ -21,6 +21,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -76,7 +77,9 @@ int main(int argc, char** argv) {
     engine::RunOptions::offline = opt.offline;
     engine::RunOptions::dumpUi = opt.dumpUi;
     engine::RunOptions::dumpProfile = opt.dumpProfile;
-    engine::RunOptions::seed = opt.seed.value_or(1);
+    // A run without --seed is a real game: every start differs. Test runs pass one.
+    engine::RunOptions::seed = opt.seed ? *opt.seed : (static_cast<unsigned long long>(std::random_device{}()) << 32 |
+                                                        std::random_device{}());
     engine::Random::Seed(engine::RunOptions::seed);
 
     if (opt.script) {

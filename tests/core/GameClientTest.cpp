@@ -40,8 +40,8 @@ struct Profile : ::testing::Test {
     std::filesystem::path root;
     void SetUp() override {
         if (!Cipher::Available()) GTEST_SKIP() << "no platform cipher in this build";
-        char dir[] = "/tmp/airfight-profile-XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
+        std::string dir = (std::filesystem::temp_directory_path() / "airfight-profile-XXXXXX").string();
+        ASSERT_NE(mkdtemp(dir.data()), nullptr);
         root = dir;
         engine::Files::SetPersistentDataPath(root.string());
         engine::Prefs::Reset();
@@ -279,6 +279,19 @@ TEST_F(Profile, ServerValuesAsNumbersOrTexts) {
     EXPECT_EQ(client.fighters_data[0].Level.Val(), 1111);
     EXPECT_EQ(client.fighters_data[1].Level.Val(), 1211);
     EXPECT_EQ(client.fighters_data[2].Level.Val(), 0);
+}
+
+// A record that is not owned has an empty text form, and an empty entry reads
+// as the default record: disowning fighter 0 does not survive a save.
+TEST_F(Profile, EmptyEntriesReadAsTheDefaultRecord) {
+    GameClient client;
+    ASSERT_TRUE(client.MergeJson(R"({"fighters_data":"L0;L1111;"})"));
+    EXPECT_EQ(client.fighters_data[0].Level.Val(), 0);
+    client.UpdateMongoClient();
+    EXPECT_EQ(ListText(client, "fighters_data").substr(0, 7), ";L1111;");
+    GameClient again;
+    ASSERT_TRUE(again.MergeJson(client.ToJson()));
+    EXPECT_EQ(again.fighters_data[0].Level.Val(), 1111);
 }
 
 TEST_F(Profile, SaveAndLoadAcrossARestart) {

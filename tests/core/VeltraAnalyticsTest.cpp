@@ -22,8 +22,8 @@ struct TagStore : ::testing::Test {
     std::filesystem::path root;
     void SetUp() override {
         if (!Cipher::Available()) GTEST_SKIP() << "no platform cipher in this build";
-        char dir[] = "/tmp/airfight-tags-XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
+        std::string dir = (std::filesystem::temp_directory_path() / "airfight-tags-XXXXXX").string();
+        ASSERT_NE(mkdtemp(dir.data()), nullptr);
         root = dir;
         engine::Files::SetPersistentDataPath(root.string());
         engine::Prefs::Reset();
