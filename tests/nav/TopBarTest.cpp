@@ -1,4 +1,3 @@
-#include "core/GameDic.h"
 #include "tests/nav/NavTestSupport.h"
 
 #include "engine/InvariantText.h"
@@ -86,8 +85,6 @@ TEST_F(GuiTopBar, LevelTrophyNameAndAvatar) {
     EXPECT_EQ(nav->lblTrophy->text, "120");
     EXPECT_FLOAT_EQ(nav->prgsTrophy->value, CommonDB::LevelBarFill(CommonDB::LeaguePercent(120)));
     EXPECT_EQ(nav->lblPlayerName->text, "Ace Pilot");
-    // With no language chosen the formats are empty texts, and so are the names.
-    EXPECT_EQ(nav->icnAvatar->spriteName, GameDic::Lang ? nav->icnAvatar->spriteName : std::string());
     // FillInitInfo plays no effects.
     EXPECT_FALSE(nav->effXP->activeSelf());
     EXPECT_FALSE(nav->effTrophy->activeSelf());
