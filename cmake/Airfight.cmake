@@ -18,7 +18,7 @@ function(airfight_library name dir)
   endif()
 endfunction()
 
-# One test executable per mirrored folder (tests/<dir>), registered with CTest.
+# One test executable per mirrored folder (tests/<dir>), registered with CTest;
 function(airfight_tests dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
@@ -32,6 +32,6 @@ function(airfight_tests dir)
   gtest_discover_tests(tests_${tname}
     TEST_PREFIX "${tname}."
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "AIRFIGHT_SOURCE_DIR=${PROJECT_SOURCE_DIR};AIRFIGHT_BIN_DIR=${CMAKE_BINARY_DIR}/bin"
+    PROPERTIES ENVIRONMENT "AIRFIGHT_SOURCE_DIR=${PROJECT_SOURCE_DIR}\\;AIRFIGHT_BIN_DIR=${CMAKE_BINARY_DIR}/bin"
     DISCOVERY_TIMEOUT 60)
 endfunction()

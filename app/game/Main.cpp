@@ -1,5 +1,6 @@
 // airfight: the game. Parses the command line, picks the backend, loads the
 // first scene and runs the loop.
+#include "app/game/Interface.h"
 #include "app/game/Options.h"
 #include "app/game/Scenes.h"
 
@@ -98,6 +99,7 @@ int main(int argc, char** argv) {
     platform = std::make_unique<platform::NullPlatform>();
     engine::RunOptions::headless = platform->IsHeadless();
 
+    app::InstallInterface();
     app::RegisterScenes();
     std::string first = opt.scene.value_or(app::FirstScene());
     if (!engine::SceneManager::IsRegistered(first)) {

@@ -3,6 +3,7 @@
 #include "app/game/Sandbox.h"
 
 #include "engine/SceneManager.h"
+#include "engine/ui/Gallery.h"
 
 namespace app {
 
@@ -10,6 +11,8 @@ void RegisterScenes() {
     // An empty world: the loop runs with nothing in it.
     engine::SceneManager::Register("Empty", [] {});
     RegisterSandboxScene();
+    // Every widget kind and the ten languages, for looking at and for the interface's tests.
+    engine::ui::RegisterGalleryScene();
 }
 
 std::string FirstScene() {
