@@ -3,7 +3,7 @@
 #include "audio/SoundManager.h"
 #include "core/CommonDB.h"
 #include "core/GameDic.h"
-#include "core/TextShaping.h"
+#include "core/TextShaper.h"
 #include "core/VeltraAnalytics.h"
 #include "engine/Files.h"
 #include "engine/GameObject.h"
@@ -14,7 +14,8 @@
 #include "engine/Shell.h"
 #include "engine/Time.h"
 #include "engine/Watch.h"
-#include "flow/HangarManager.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioClips.h"
 #include "flow/MissionManager.h"
 #include "net/PacketManager.h"
 #include "net/ServerManager.h"
@@ -150,7 +151,7 @@ void GameManager::Start() {
         co_await engine::WaitForSeconds(1.0f);
         co_await self->MainClientLoadFinished();
     }(this));
-    SoundManager::SetGUIVolume(GUIVolume);
+    engine::Audio::SetInterfaceVolume(GUIVolume);
     if (DebugMode != DebugMODE::NoDebug) WaitAtSplash = 0;
 }
 
@@ -190,7 +191,7 @@ void GameManager::LoadProfile() {
 engine::Routine GameManager::MainClientLoadFinished() {
     engine::Log::Info("Finalizing Client Data!");
     VeltraDebug::Log("Finalizing Client Data!");
-    std::string clean = TextShaping::Unmark(Client->name);
+    std::string clean = TextShaper::Unmark(Client->name);
     if (clean != Client->name) Client->name = clean;
     PacketManager::ClientUpdate(std::vector<std::string>{"name"});
 
@@ -254,8 +255,8 @@ void GameManager::Update() {
 }
 
 void GameManager::HangarLoadingIsDone() {
-    SoundManager::MoveListenerTo(gameObject());
-    PacketManager::DisconnectRealtime();
+    if (SoundManager::Me) SoundManager::Me->SetListenerParent(gameObject());
+    if (GUIManager::DisconnectRealtime) GUIManager::DisconnectRealtime();
     if (StrikeTimeParent) StrikeTimeParent->SetActive(false);
 
     const int league = CommonDB::TrophyToLeague(Client->trophy.Val());
@@ -283,11 +284,10 @@ void GameManager::HangarLoadingIsDone() {
 
     SetMode(GameMODE::Hangar);
     if (GUIManager::Me && GUIManager::Me->TopWidget) GUIManager::Me->TopWidget->gameObject()->SetActive(true);
-    if (HangarManager::Me) HangarManager::Me->gameObject()->SetActive(true);
     m_hangarLoad.reset();
     SetLoadScreenProgress(1.0f);
     GUIManager::GoToSection(SECTION::Home, "");
-    SoundManager::PlayHangarMusic();
+    if (SoundManager::Me) SoundManager::Me->PlayHangarMusic();
     if (!m_textureDownloadStarted) {
         m_textureDownloadStarted = true;
         m_textureDownload = StartCoroutine(TextureDownload());
@@ -299,8 +299,14 @@ void GameManager::MissionLoadingIsDone() {
     if (StrikeTimeParent) StrikeTimeParent->SetActive(true);
     m_levelLoad.reset();
     SetLoadScreenProgress(1.0f);
-    SoundManager::MoveListenerToPlayerCamera();
-    SoundManager::PlayMissionMusic(MissionManager::SceneNo);
+    if (SoundManager::Me) {
+        // The player's camera carries the listener in a mission; until the
+        // player is spawned, the level's main camera does.
+        if (engine::GameObject* cam = engine::GameObject::FindWithTag("MainCamera")) SoundManager::Me->SetListenerParent(cam);
+        SoundManager::LevelMusicClip =
+            engine::AudioClips::Get(Format("music_level{0}", {Arg(MissionManager::SceneNo)}));
+        SoundManager::Me->PlayMissionMusic();
+    }
     StartCoroutine(MissionHandOver());
 }
 

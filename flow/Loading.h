@@ -10,10 +10,10 @@
 
 namespace engine {
 class AudioSource;
-}
 namespace ui {
 class Widget;
 }
+} // namespace engine
 
 class Loading : public engine::Component {
 public:
@@ -22,8 +22,8 @@ public:
     float AudioDelay = 0.3f;
     float LoadDelay = 1.0f;
     float GameServicesTimeout = 10.0f;
-    engine::Handle<ui::Widget> Panel;
-    engine::Handle<ui::Widget> Ring;
+    engine::Handle<engine::ui::Widget> Panel;
+    engine::Handle<engine::ui::Widget> Ring;
     engine::Handle<engine::AudioSource> Intro;
 
     void Start() override;
