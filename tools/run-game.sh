@@ -22,8 +22,11 @@ server=$!
 cleanup() { kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; rm -f "$fifo"; }
 trap cleanup EXIT INT TERM
 
+# Keep the reading end open for the server's whole life, so a late line on its
+# standard output never meets a closed pipe.
+exec 3<"$fifo"
 port=""
-if read -r -t 10 line <"$fifo"; then
+if read -r -t 10 -u 3 line; then
   port="${line##*:}"
 fi
 if ! [[ "$port" =~ ^[0-9]+$ ]]; then
