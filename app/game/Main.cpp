@@ -78,6 +78,7 @@ int main(int argc, char** argv) {
     engine::RunOptions::offline = opt.offline;
     engine::RunOptions::dumpUi = opt.dumpUi;
     engine::RunOptions::dumpProfile = opt.dumpProfile;
+    engine::RunOptions::tags = opt.tags;
     // A run without --seed is a real game: every start differs. Test runs pass one.
     engine::RunOptions::seed = opt.seed ? *opt.seed : (static_cast<unsigned long long>(std::random_device{}()) << 32 |
                                                         std::random_device{}());
