@@ -13,12 +13,14 @@
 #include "engine/Random.h"
 #include "engine/Shell.h"
 #include "engine/Time.h"
+#include "engine/RunOptions.h"
 #include "engine/Watch.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClips.h"
 #include "flow/MissionManager.h"
 #include "net/PacketManager.h"
 #include "net/ServerManager.h"
+#include "services/AnalyticsService.h"
 #include "services/AndroidPlugin.h"
 #include "ui/GUIManager.h"
 #include "ui/GUITop.h"
@@ -71,7 +73,37 @@ void GameManager::Init() {
     // Number text is invariant everywhere already: engine::InvariantText never
     // looks at the C locale.
     Me = this;
+    VeltraDebug::DebugMode = DebugMode;
+    CommonDB::AppVersion = Version;
+    WireServices();
     if (GameDic::Me) GameDic::Me->Init();
+    AndroidPlugin::StoreName = StoreName(GameDic::Store.EnumStore);
+    VeltraAnalytics::Initialize();
+    AnalyticsService::Install();
+    for (const std::string& tag : engine::RunOptions::tags) {
+        size_t eq = tag.find('=');
+        std::string key = tag.substr(0, eq), value = tag.substr(eq + 1);
+        if (auto n = engine::InvariantText::ParseInt(value)) VeltraAnalytics::SetTag(key, *n);
+        else VeltraAnalytics::SetTag(key, value);
+    }
+}
+
+void GameManager::WireServices() {
+    // The interface and the services sit below the game flow; they reach the
+    // profile, the clock and each other through these.
+    GUIManager::Client = [] { return Client.get(); };
+    GUIManager::CurrentTimeRough = [] { return CurrentTimeRough(); };
+    GUIManager::IsOfflineOperation = [] { return MissionManager::IsOfflineOperation(); };
+    WidgetLoadScene::OnFullyShown = [](const std::vector<std::string>& fields) {
+        if (Me) Me->LoadFromScreenData(fields);
+    };
+    AndroidPlugin::Text = [](std::string_view key) {
+        auto dic = ParseDic(key);
+        return dic ? GameDic::tr(*dic) : std::string();
+    };
+    AndroidPlugin::ShowToast = [](const std::string& text) { GUIManager::ShowToast(text, 1.0f); };
+    AndroidPlugin::CountTag = [](const std::string& tag) { VeltraAnalytics::AddTag(tag, 1); };
+    SoundManager::InStrike = [] { return GameMode == GameMODE::Strike; };
 }
 
 void GameManager::EnableMainObjects() {
@@ -219,6 +251,8 @@ engine::Routine GameManager::MainClientLoadFinished() {
 }
 
 void GameManager::SetSplashProgress(float value) {
+    if (value != m_splashProgress && engine::Trace::On("splash"))
+        engine::Trace::Print("splash", engine::InvariantText::FormatF(value, 3));
     m_splashProgress = value;
     if (GUIManager::Me && GUIManager::Me->SplashScreen) GUIManager::Me->SplashScreen->SetProgress(value);
 }

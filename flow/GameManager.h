@@ -78,6 +78,7 @@ public:
     float SplashProgress() const { return m_splashProgress; }
 
 private:
+    void WireServices();
     void LoadGenericMission(int operationUID, int missionNo, int checkPoint, int sceneNo, int weather);
     void LoadProfile();
     engine::Routine TextureDownload();
