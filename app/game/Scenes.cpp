@@ -3,6 +3,7 @@
 #include "app/game/Sandbox.h"
 
 #include "engine/SceneManager.h"
+#include "flow/Levels.h"
 
 namespace app {
 
@@ -10,6 +11,8 @@ void RegisterScenes() {
     // An empty world: the loop runs with nothing in it.
     engine::SceneManager::Register("Empty", [] {});
     RegisterSandboxScene();
+    flow::RegisterLevelScenes();
+    flow::RegisterHangarAndViewerScenes();
 }
 
 std::string FirstScene() {

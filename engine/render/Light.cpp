@@ -26,6 +26,7 @@ void RenderSettings::Reset() {
     skyHorizon = Color(0.72f, 0.82f, 0.92f, 1.0f);
     skyGround = Color(0.45f, 0.5f, 0.52f, 1.0f);
     skyTexture.reset();
+    skyTextureLit = true;
     sunDisc = 1.0f;
     effectBoost = 1.0f;
 }

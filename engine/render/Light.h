@@ -48,6 +48,8 @@ public:
     static inline Color skyGround{0.45f, 0.5f, 0.52f, 1.0f};
     /// Clouds, stars and moon painted over the gradient (longitude by latitude; may be empty).
     static inline TexturePtr skyTexture;
+    /// Whether the sky texture is lit by the sun (clouds) or shines by itself (stars).
+    static inline bool skyTextureLit = true;
     /// Brightness of the sun's disc and glow in the sky (0 hides it).
     static inline float sunDisc = 1.0f;
     /// Colour added by lit effects at night (multiplies additive particles).

@@ -30,18 +30,18 @@ ParticleSystem::ParticleSystem(const ParticleSystem& o)
 
 ParticleSystem::~ParticleSystem() { Registry<ParticleSystem>::Remove(this); }
 
-void ParticleSystem::Awake() {
-    m_random.Seed(NextSeed());
-    if (playOnAwake) {
-        m_playing = true;
-        m_time = 0.0f;
-        m_burstFired.assign(emission.bursts.size(), 0);
-    }
-}
+void ParticleSystem::Awake() { m_random.Seed(NextSeed()); }
 
 void ParticleSystem::OnEnable() {
     Registry<ParticleSystem>::Add(this);
     m_hasLastPosition = false;
+    // Effects shown again play again from the start, as on their first showing.
+    if (playOnAwake) {
+        m_playing = true;
+        m_time = 0.0f;
+        m_emitDebt = 0.0f;
+        m_burstFired.assign(emission.bursts.size(), 0);
+    }
 }
 
 void ParticleSystem::OnDisable() { Registry<ParticleSystem>::Remove(this); }

@@ -654,6 +654,7 @@ void Renderer::Impl::DrawSky(const Matrix4x4& vp, const Vector3& camPos) {
     glUniform1f(p.Loc("u_sunDisc"), RenderSettings::sunDisc);
     Texture2D* st = RenderSettings::skyTexture.get();
     glUniform1i(p.Loc("u_hasSkyTex"), st ? 1 : 0);
+    glUniform1i(p.Loc("u_skyTexLit"), RenderSettings::skyTextureLit ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, Texture(st));
     glUniform1i(p.Loc("u_skyTex"), 0);

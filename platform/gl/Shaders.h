@@ -181,6 +181,7 @@ void main() {
 inline constexpr const char* kSkyFragment = R"(
 uniform sampler2D u_skyTex;
 uniform int u_hasSkyTex;
+uniform int u_skyTexLit;
 uniform vec3 u_zenith;
 uniform vec3 u_horizon;
 uniform vec3 u_ground;
@@ -201,7 +202,7 @@ void main() {
         float u = atan(d.z, d.x) * 0.1591549 + 0.5;
         float v = asin(clamp(e, 0.0, 1.0)) * 0.6366198;
         vec4 t = texture(u_skyTex, vec2(u, v));
-        vec3 lit = t.rgb * (u_ambSky * 0.8 + u_sunColor * (0.45 + 0.5 * s));
+        vec3 lit = u_skyTexLit == 1 ? t.rgb * (u_ambSky * 0.8 + u_sunColor * (0.45 + 0.5 * s)) : t.rgb;
         c = mix(c, lit, t.a);
     }
     c = mix(c, u_fogColor, 1.0 - smoothstep(-0.01, 0.12, abs(e)));
