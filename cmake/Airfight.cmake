@@ -20,7 +20,7 @@ endfunction()
 
 # One test executable per mirrored folder (tests/<dir>), registered with CTest.
 function(airfight_tests dir)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "PREFIX" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
   if(NOT srcs)
     return()
@@ -29,6 +29,7 @@ function(airfight_tests dir)
   add_executable(tests_${tname} ${srcs})
   target_link_libraries(tests_${tname} PRIVATE ${ARG_DEPS} airfight_testcommon GTest::gtest GTest::gtest_main)
   gtest_discover_tests(tests_${tname}
+    TEST_PREFIX "${ARG_PREFIX}"
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     PROPERTIES ENVIRONMENT "AIRFIGHT_SOURCE_DIR=${PROJECT_SOURCE_DIR};AIRFIGHT_BIN_DIR=${CMAKE_BINARY_DIR}/bin"
     DISCOVERY_TIMEOUT 60)

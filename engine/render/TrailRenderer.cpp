@@ -37,7 +37,13 @@ void TrailRenderer::LateUpdate() {
     // The last point follows the transform (the head) until it is far enough
     // from the last fixed one to become fixed itself.
     const Point& lastFixed = m_head ? m_points[m_points.size() - 2] : m_points.back();
-    const bool farEnough = (p - lastFixed.position).sqrMagnitude() >= minVertexDistance * minVertexDistance;
+    const float moved = (p - lastFixed.position).sqrMagnitude();
+    const bool farEnough = moved >= minVertexDistance * minVertexDistance;
+    if (!m_head && moved < 1e-12f) {
+        // Standing still: the one point stays current instead of ageing out.
+        m_points.back().time = now;
+        return;
+    }
     if (m_head) m_points.back() = {p, now};
     else m_points.push_back({p, now});
     m_head = !farEnough;

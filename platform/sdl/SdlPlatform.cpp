@@ -361,6 +361,12 @@ bool SdlPlatform::SaveScreenshot(const std::string& path) {
     return gl::WritePng(path, m->width, m->height, px);
 }
 
+bool SdlPlatform::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
+    width = m->width;
+    height = m->height;
+    return m->renderer.ReadPixels(m->width, m->height, rgba);
+}
+
 InputBindings& SdlPlatform::bindings() { return m->bindings; }
 
 std::string SdlPlatform::videoDriver() const {

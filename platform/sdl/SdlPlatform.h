@@ -7,7 +7,9 @@
 #include "platform/sdl/InputBindings.h"
 
 #include <memory>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -52,6 +54,8 @@ public:
     bool screenshotWritten() const;
     /// Writes what the last Render drew (call before EndFrame).
     bool SaveScreenshot(const std::string& path);
+    /// The pixels of what the last Render drew, RGBA, top row first.
+    bool ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height);
 
     InputBindings& bindings();
     /// The video driver SDL chose ("x11", "wayland", "offscreen", ...).
