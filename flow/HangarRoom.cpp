@@ -68,8 +68,8 @@ HangarScene BuildHangarRoom(int fighterUid) {
     // The home screen's view: in front of the fighter, a little to the side and above.
     const float d = s.fighter.hangarDist;
     Vector3 target = s.room.promoTarget->position();
-    cam->transform()->SetPosition(target + Vector3(std::sin(2.6f) * d * 0.78f, 3.2f, std::cos(2.6f) * -d * 0.78f));
-    cam->transform()->LookAt(target);
+    cam->transform()->SetPosition(target + Vector3(std::sin(2.5f) * d * 0.62f, 1.4f, std::cos(2.5f) * -d * 0.62f));
+    cam->transform()->LookAt(target + Vector3(0, -0.3f, 0));
     return s;
 }
 

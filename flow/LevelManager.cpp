@@ -84,6 +84,7 @@ void LevelManager::SwapTerrainTextures() {
         tex->name = file;
         tex->wrapMode = engine::TextureWrapMode::Clamp;
         tex->releaseAfterUpload = true;
+        tex->filterMode = engine::FilterMode::Bilinear;
         if (!bytes || !tex->LoadImage(*bytes)) {
             engine::Log::Warning("Could not load the terrain texture " + file + "; the tile keeps its built-in one");
             continue;

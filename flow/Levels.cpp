@@ -54,7 +54,7 @@ public:
     void Place(float dt) {
         angle += speed / radius * dt;
         // Formation offsets from the lead (right, up, forward).
-        const Vector3 slots[3] = {{0, 0, 0}, {9, 1.5f, -10}, {-11, -1.0f, -14}};
+        const Vector3 slots[3] = {{0, 0, 0}, {10, 2.0f, 14}, {-13, -2.0f, 26}};
         const float lead = angle + 34.0f / radius;
         Vector3 p = PathPoint(lead), ahead = PathPoint(lead + 0.05f);
         float ground = 0;
@@ -127,6 +127,7 @@ LevelScene BuildLevel(int level, const LevelOptions& options) {
         if (water) mat = WaterMaterial(level);
         else mat = std::make_shared<engine::Material>("Far Ground", engine::ShaderKind::Lit,
                                                       level == 2 ? engine::Color(0.7f, 0.55f, 0.38f, 1) : engine::Color(0.38f, 0.42f, 0.3f, 1));
+        mat->renderQueue = 1; // fills only what the tiles leave uncovered
         GameObject* g = content::AddMeshObject(water ? "Water" : "Far Ground", levelRoot, k.Finish(), mat);
         g->GetComponent<engine::MeshRenderer>()->noBatching = true;
         if (water) g->AddComponent<WaterScroll>();

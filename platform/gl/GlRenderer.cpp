@@ -232,7 +232,8 @@ std::vector<Color32> MakeParticleAtlas(int size) {
 
 struct Renderer::Impl {
     Program mesh, terrain, water, sky, particle;
-    GLuint skyVao = 0;
+    GLuint skyVao = 0, skyVbo = 0, skyIbo = 0;
+    GLsizei skyIndexCount = 0;
     GLuint streamVao = 0, streamVbo = 0, streamIbo = 0;
     GLuint particleVao = 0, particleVbo = 0, particleIbo = 0;
     GLuint whiteTex = 0, detailTex = 0, atlasTex = 0;
@@ -265,7 +266,7 @@ struct Renderer::Impl {
     void DrawCamera(Camera& cam, int width, int height);
     void CollectRenderers(Camera& cam, const Frustum& f, const Vector3& camPos);
     void DrawBatches(bool transparent, const Matrix4x4& vp, const Vector3& camPos);
-    void DrawSingles(bool transparent, const Matrix4x4& vp, const Vector3& camPos);
+    void DrawSingles(bool transparent, const Matrix4x4& vp, const Vector3& camPos, int queue = 0);
     void DrawTerrain(Camera& cam, const Frustum& f, const Matrix4x4& vp, const Vector3& camPos);
     void DrawSky(const Matrix4x4& vp, const Vector3& camPos);
     void BuildParticles(Camera& cam, const Vector3& camPos);
@@ -481,7 +482,7 @@ void Renderer::Impl::CollectRenderers(Camera& cam, const Frustum& f, const Vecto
         float radius = wb.extents.magnitude();
         if (!f.SphereVisible(wb.center, radius)) continue;
         const int mode = ModeOf(mat);
-        const bool single = r->noBatching || mat->shader == ShaderKind::Water || mat->shader == ShaderKind::Terrain ||
+        const bool single = r->noBatching || mat->renderQueue > 0 || mat->shader == ShaderKind::Water || mat->shader == ShaderKind::Terrain ||
                             m->vertexCount() > kMaxBatchedVertices || r->sortingOrder != 0;
         if (single) {
             singles.push_back({r, m, mat, model, (wb.center - camPos).magnitude()});
@@ -547,10 +548,11 @@ void Renderer::Impl::DrawBatches(bool transparent, const Matrix4x4& vp, const Ve
     glBindVertexArray(0);
 }
 
-void Renderer::Impl::DrawSingles(bool transparent, const Matrix4x4& vp, const Vector3& camPos) {
+void Renderer::Impl::DrawSingles(bool transparent, const Matrix4x4& vp, const Vector3& camPos, int queue) {
     std::vector<SingleDraw*> list;
     for (auto& s : singles)
-        if (s.material->isTransparent() == transparent) list.push_back(&s);
+        if (s.material->isTransparent() == transparent && (transparent || (s.material->renderQueue > 0) == (queue > 0)))
+            list.push_back(&s);
     if (list.empty()) return;
     if (transparent)
         std::stable_sort(list.begin(), list.end(), [](auto* a, auto* b) { return a->distance > b->distance; });
@@ -600,7 +602,14 @@ void Renderer::Impl::DrawSingles(bool transparent, const Matrix4x4& vp, const Ve
 
 void Renderer::Impl::DrawTerrain(Camera& cam, const Frustum& f, const Matrix4x4& vp, const Vector3& camPos) {
     bool first = true;
-    for (Terrain* t : Terrain::activeTerrains()) {
+    std::vector<Terrain*> tiles(Terrain::activeTerrains().begin(), Terrain::activeTerrains().end());
+    auto distance = [&](Terrain* t) {
+        if (!t->terrainData) return 0.0f;
+        Vector3 c = t->GetPosition() + t->terrainData->size * 0.5f;
+        return (Vector3(c.x, camPos.y, c.z) - camPos).sqrMagnitude();
+    };
+    std::stable_sort(tiles.begin(), tiles.end(), [&](Terrain* a, Terrain* b) { return distance(a) < distance(b); });
+    for (Terrain* t : tiles) {
         if (!t->isActiveAndEnabled() || !t->drawHeightmap || !t->terrainData) continue;
         if (!cam.DrawsLayer(t->gameObject()->layer)) continue;
         TerrainData& d = *t->terrainData;
@@ -640,9 +649,9 @@ void Renderer::Impl::DrawTerrain(Camera& cam, const Frustum& f, const Matrix4x4&
 void Renderer::Impl::DrawSky(const Matrix4x4& vp, const Vector3& camPos) {
     Program& p = sky;
     glUseProgram(p.id);
-    Matrix4x4 inv = vp.inverse();
-    glUniformMatrix4fv(p.Loc("u_invViewProj"), 1, GL_FALSE, inv.data());
+    glUniformMatrix4fv(p.Loc("u_viewProj"), 1, GL_FALSE, vp.data());
     glUniform3f(p.Loc("u_camPos"), camPos.x, camPos.y, camPos.z);
+    glUniform1f(p.Loc("u_radius"), 100.0f);
     auto set3 = [&](const char* n, const Color& c) { glUniform3f(p.Loc(n), c.r, c.g, c.b); };
     set3("u_zenith", RenderSettings::skyZenith);
     set3("u_horizon", RenderSettings::skyHorizon);
@@ -662,12 +671,12 @@ void Renderer::Impl::DrawSky(const Matrix4x4& vp, const Vector3& camPos) {
     glDepthMask(GL_FALSE);
     glDepthFunc(GL_LEQUAL);
     glBindVertexArray(skyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawElements(GL_TRIANGLES, skyIndexCount, GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     ++drawCalls;
-    ++triangles;
+    triangles += skyIndexCount / 3;
 }
 
 void Renderer::Impl::BuildParticles(Camera& cam, const Vector3& camPos) {
@@ -796,12 +805,10 @@ void Renderer::Impl::DrawCamera(Camera& cam, int width, int height) {
 
     glDepthMask(GL_TRUE);
     switch (cam.clearFlags) {
-    case CameraClearFlags::Skybox: {
-        const Color& c = RenderSettings::fogColor;
-        glClearColor(c.r, c.g, c.b, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    case CameraClearFlags::Skybox:
+        // The sky dome covers every pixel the scene leaves: only depth needs clearing.
+        glClear(GL_DEPTH_BUFFER_BIT);
         break;
-    }
     case CameraClearFlags::SolidColor:
         glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, cam.backgroundColor.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -814,9 +821,12 @@ void Renderer::Impl::DrawCamera(Camera& cam, int width, int height) {
 
     CollectRenderers(cam, frustum, camPos);
     // Near things first, so the depth test rejects most of the ground behind them.
+    // Near things first, so the depth test rejects most of the ground behind them; then the
+    // ground, then what only fills the gaps (sea and far plains), then the sky.
     DrawBatches(false, vp, camPos);
-    DrawSingles(false, vp, camPos);
+    DrawSingles(false, vp, camPos, 0);
     DrawTerrain(cam, frustum, vp, camPos);
+    DrawSingles(false, vp, camPos, 1);
     if (cam.clearFlags == CameraClearFlags::Skybox) DrawSky(vp, camPos);
     DrawSingles(true, vp, camPos);
     DrawBatches(true, vp, camPos);
@@ -840,7 +850,38 @@ bool Renderer::Init(std::string* error) {
     if (!s.Build(s.sky, shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
     if (!s.Build(s.particle, shaders::kParticleVertex, shaders::kParticleFragment, error)) return false;
 
-    glGenVertexArrays(1, &s.skyVao);
+    {
+        // The sky dome: directions on a sphere, with the seam column doubled so the
+        // clouds' longitude wraps cleanly.
+        const int segs = 48, rings = 32;
+        std::vector<Vert> v;
+        std::vector<uint32_t> idx;
+        for (int j = 0; j <= rings; ++j) {
+            float lat = -1.5707963f + 3.14159265f * static_cast<float>(j) / rings;
+            for (int i = 0; i <= segs; ++i) {
+                float lon = 6.2831853f * static_cast<float>(i) / segs - 3.14159265f;
+                Vector3 d(std::cos(lat) * std::cos(lon), std::sin(lat), std::cos(lat) * std::sin(lon));
+                float u = static_cast<float>(i) / segs, w = std::clamp(d.y, 0.0f, 1.0f);
+                v.push_back(Vert{{d.x, d.y, d.z}, {0, 1, 0}, {255, 255, 255, 255}, {u, w}, {0, 0, 0, 255}});
+            }
+        }
+        for (int j = 0; j < rings; ++j)
+            for (int i = 0; i < segs; ++i) {
+                uint32_t a = static_cast<uint32_t>(j * (segs + 1) + i), b = a + 1, c = a + static_cast<uint32_t>(segs + 1), e = c + 1;
+                idx.insert(idx.end(), {a, b, e, a, e, c});
+            }
+        glGenVertexArrays(1, &s.skyVao);
+        glGenBuffers(1, &s.skyVbo);
+        glGenBuffers(1, &s.skyIbo);
+        glBindVertexArray(s.skyVao);
+        glBindBuffer(GL_ARRAY_BUFFER, s.skyVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(Vert)), v.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.skyIbo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
+        SetVertexLayout();
+        glBindVertexArray(0);
+        s.skyIndexCount = static_cast<GLsizei>(idx.size());
+    }
     glGenVertexArrays(1, &s.streamVao);
     glGenBuffers(1, &s.streamVbo);
     glGenBuffers(1, &s.streamIbo);
@@ -867,7 +908,7 @@ bool Renderer::Init(std::string* error) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
         return t;
     };
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -925,8 +966,8 @@ void Renderer::Shutdown() {
     glDeleteTextures(3, texs);
     GLuint vaos[3] = {s.skyVao, s.streamVao, s.particleVao};
     glDeleteVertexArrays(3, vaos);
-    GLuint bufs[4] = {s.streamVbo, s.streamIbo, s.particleVbo, s.particleIbo};
-    glDeleteBuffers(4, bufs);
+    GLuint bufs[6] = {s.streamVbo, s.streamIbo, s.particleVbo, s.particleIbo, s.skyVbo, s.skyIbo};
+    glDeleteBuffers(6, bufs);
     if (s.fbo) {
         glDeleteFramebuffers(1, &s.fbo);
         glDeleteRenderbuffers(1, &s.fboColor);
@@ -1007,6 +1048,8 @@ void Renderer::RenderFrame(int width, int height, int maxRenderHeight) {
     ++RenderStats::frames;
     RenderStats::cpuMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
+
+void Renderer::Finish() const { glFinish(); }
 
 bool Renderer::ReadPixels(int width, int height, std::vector<uint8_t>& rgba) const {
     if (width <= 0 || height <= 0) return false;

@@ -28,6 +28,9 @@ public:
     /// The 3D view is drawn at most `maxRenderHeight` lines high (0: uncapped) and scaled up.
     void RenderFrame(int width, int height, int maxRenderHeight = 0);
 
+    /// Waits until the GPU has drawn everything submitted (timing).
+    void Finish() const;
+
     /// The default frame buffer's pixels, RGBA, top row first.
     bool ReadPixels(int width, int height, std::vector<uint8_t>& rgba) const;
 

@@ -127,8 +127,8 @@ in float v_fog;
 out vec4 o_color;
 void main() {
     vec3 c = texture(u_tex, v_uv).rgb;
-    float dt = texture(u_detail, v_detail).r * 0.7 + texture(u_detail, v_detail * 0.17).g * 0.3;
-    c *= 0.55 + 0.9 * dt;
+    vec2 dt = texture(u_detail, v_detail).rg;
+    c *= 0.55 + 0.63 * dt.r + 0.27 * dt.g;
     o_color = vec4(mix(c * v_light, u_fogColor, v_fog), 1.0);
 }
 )";
@@ -167,21 +167,12 @@ void main() {
 )";
 
 inline constexpr const char* kSkyVertex = R"(
-uniform mat4 u_invViewProj;
+// A dome around the camera: the gradient, the sun's glow and the light on the
+// clouds are worked out per vertex; the pixels only add the sun's disc and the
+// clouds or stars.
+uniform mat4 u_viewProj;
 uniform vec3 u_camPos;
-out vec3 v_dir;
-void main() {
-    vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID >> 1) * 4 - 1));
-    vec4 far = u_invViewProj * vec4(p, 1.0, 1.0);
-    v_dir = far.xyz / far.w - u_camPos;
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-inline constexpr const char* kSkyFragment = R"(
-uniform sampler2D u_skyTex;
-uniform int u_hasSkyTex;
-uniform int u_skyTexLit;
+uniform float u_radius;
 uniform vec3 u_zenith;
 uniform vec3 u_horizon;
 uniform vec3 u_ground;
@@ -190,22 +181,53 @@ uniform vec3 u_sunColor;
 uniform float u_sunDisc;
 uniform vec3 u_fogColor;
 uniform vec3 u_ambSky;
+uniform int u_skyTexLit;
+layout(location = 0) in vec3 a_pos;
+layout(location = 3) in vec2 a_uv;
+out vec3 v_dir;
+out vec3 v_color;
+out vec3 v_cloudLight;
+out vec2 v_uv;
+out float v_texAmount;
+void main() {
+    vec3 d = normalize(a_pos);
+    float e = d.y;
+    float up = clamp(e, 0.0, 1.0);
+    vec3 c = e > 0.0 ? mix(u_horizon, u_zenith, up * (2.0 - up)) : mix(u_horizon, u_ground, clamp(-e * 6.0, 0.0, 1.0));
+    float s = max(dot(d, u_sunDir), 0.0);
+    float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s32 = s8 * s8 * s8 * s8;
+    c += u_sunColor * (s32 * s32 * 0.4 + s8 * 0.12) * u_sunDisc;
+    float haze = 1.0 - smoothstep(-0.01, 0.12, abs(e));
+    v_color = mix(c, u_fogColor, haze);
+    v_cloudLight = u_skyTexLit == 1 ? (u_ambSky * 0.8 + u_sunColor * (0.45 + 0.5 * s)) : vec3(1.0);
+    v_texAmount = (e > -0.02 ? 1.0 : 0.0) * (1.0 - haze);
+    v_uv = a_uv;
+    v_dir = d;
+    vec4 p = u_viewProj * vec4(u_camPos + d * u_radius, 1.0);
+    gl_Position = p.xyww;
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(
+uniform sampler2D u_skyTex;
+uniform int u_hasSkyTex;
+uniform vec3 u_sunDir;
+uniform vec3 u_sunColor;
+uniform float u_sunDisc;
 in vec3 v_dir;
+in vec3 v_color;
+in vec3 v_cloudLight;
+in vec2 v_uv;
+in float v_texAmount;
 out vec4 o_color;
 void main() {
-    vec3 d = normalize(v_dir);
-    float e = d.y;
-    vec3 c = e > 0.0 ? mix(u_horizon, u_zenith, pow(e, 0.55)) : mix(u_horizon, u_ground, clamp(-e * 6.0, 0.0, 1.0));
-    float s = max(dot(d, u_sunDir), 0.0);
-    c += u_sunColor * (pow(s, 1500.0) * 6.0 + pow(s, 60.0) * 0.35 + pow(s, 6.0) * 0.12) * u_sunDisc;
-    if (u_hasSkyTex == 1 && e > -0.02) {
-        float u = atan(d.z, d.x) * 0.1591549 + 0.5;
-        float v = asin(clamp(e, 0.0, 1.0)) * 0.6366198;
-        vec4 t = texture(u_skyTex, vec2(u, v));
-        vec3 lit = u_skyTexLit == 1 ? t.rgb * (u_ambSky * 0.8 + u_sunColor * (0.45 + 0.5 * s)) : t.rgb;
-        c = mix(c, lit, t.a);
+    vec3 c = v_color;
+    float s = dot(normalize(v_dir), u_sunDir);
+    c += u_sunColor * (smoothstep(0.9993, 0.9997, s) * 5.0 * u_sunDisc);
+    if (u_hasSkyTex == 1) {
+        vec4 t = texture(u_skyTex, v_uv);
+        c = mix(c, t.rgb * v_cloudLight, t.a * v_texAmount);
     }
-    c = mix(c, u_fogColor, 1.0 - smoothstep(-0.01, 0.12, abs(e)));
     o_color = vec4(c, 1.0);
 }
 )";

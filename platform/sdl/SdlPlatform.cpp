@@ -367,6 +367,10 @@ bool SdlPlatform::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height)
     return m->renderer.ReadPixels(m->width, m->height, rgba);
 }
 
+void SdlPlatform::FinishGpu() {
+    if (m->rendererReady) m->renderer.Finish();
+}
+
 InputBindings& SdlPlatform::bindings() { return m->bindings; }
 
 std::string SdlPlatform::videoDriver() const {

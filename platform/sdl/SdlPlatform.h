@@ -57,6 +57,9 @@ public:
     /// The pixels of what the last Render drew, RGBA, top row first.
     bool ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height);
 
+    /// Waits for the GPU to finish the frame (benchmarks).
+    void FinishGpu();
+
     InputBindings& bindings();
     /// The video driver SDL chose ("x11", "wayland", "offscreen", ...).
     std::string videoDriver() const;

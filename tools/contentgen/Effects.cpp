@@ -235,11 +235,11 @@ GameObject* BuildEffect(EffectKind kind, GameObject* parent) {
         auto* ps = root->AddComponent<ParticleSystem>();
         ps->blend = ParticleBlend::Alpha;
         ps->emission.rateOverTime = 20.0f;
-        ps->emission.rateOverDistance = 0.8f;
-        ps->startLifetime = {1.5f, 2.5f};
+        ps->emission.rateOverDistance = 0.35f;
+        ps->startLifetime = {1.2f, 1.8f};
         ps->startSpeed = {0.2f, 0.8f};
-        ps->startSize = {0.4f, 0.6f};
-        ps->endSize = 5.0f;
+        ps->startSize = {0.5f, 0.7f};
+        ps->endSize = 4.0f;
         ps->drag = 1.0f;
         ps->gravity = -0.3f;
         ps->startColor = Color(0.92f, 0.92f, 0.9f, 0.55f);
@@ -248,7 +248,7 @@ GameObject* BuildEffect(EffectKind kind, GameObject* parent) {
         ps->fadeOut = 0.7f;
         ps->angularVelocity = {-60.0f, 60.0f};
         ps->shapeRadius = 0.05f;
-        ps->maxParticles = 90;
+        ps->maxParticles = 48;
         break;
     }
     case EffectKind::MissileFlame: {

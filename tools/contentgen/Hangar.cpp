@@ -5,6 +5,7 @@
 #include "engine/Transform.h"
 #include "engine/render/Light.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace content {
@@ -25,7 +26,7 @@ engine::TexturePtr FloorTexture() {
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
             float u = (x + 0.5f) / n, v = (y + 0.5f) / n;
-            float f = 0.62f + 0.12f * Fbm(u * 12, v * 12, 4, 4, 12) + 0.05f * Hash01(x, y, 9);
+            float f = 0.44f + 0.12f * Fbm(u * 12, v * 12, 4, 4, 12) + 0.05f * Hash01(x, y, 9);
             // Slab joints.
             if (x % 128 < 2 || y % 128 < 2) f *= 0.75f;
             // Oil stains.
@@ -78,8 +79,12 @@ HangarRoom BuildHangar(GameObject* parent) {
         w.planarUv = false;
         const Color32 wall(168, 172, 170), rib(120, 124, 126), roof(140, 146, 150), beam(90, 70, 50);
         w.SetColor(wall);
-        w.Box(Vector3(0, H * 0.5f, -D * 0.5f - 0.2f), Vector3(W, H, 0.4f));
-        for (float s : {-1.0f, 1.0f}) w.Box(Vector3(s * (W * 0.5f + 0.2f), H * 0.5f, 0), Vector3(0.4f, H, D));
+        w.Box(Vector3(0, H * 0.5f + 1.0f, -D * 0.5f - 0.2f), Vector3(W + 0.8f, H + 1.0f, 0.4f));
+        for (float s : {-1.0f, 1.0f}) w.Box(Vector3(s * (W * 0.5f + 0.2f), H * 0.5f + 0.5f, 0), Vector3(0.4f, H + 1.0f, D + 0.8f));
+        // A darker dado band along the lower walls.
+        w.SetColor(78, 92, 88);
+        w.Box(Vector3(0, 1.2f, -D * 0.5f + 0.05f), Vector3(W, 2.4f, 0.1f));
+        for (float s : {-1.0f, 1.0f}) w.Box(Vector3(s * (W * 0.5f - 0.05f), 1.2f, 0), Vector3(0.1f, 2.4f, D));
         w.SetColor(rib);
         for (int i = 0; i <= 10; ++i) {
             float z = -D * 0.5f + D * i / 10.0f;
@@ -161,6 +166,21 @@ HangarRoom BuildHangar(GameObject* parent) {
         p.SetColor(200, 30, 30);
         p.Cylinder(Vector3(6.5f, 0, 6.0f), Vector3(6.5f, 0.9f, 6.0f), 0.18f, 0.18f, 8);
         AddMeshObject("Clutter", room.root, p.Finish(), Props());
+    }
+    {
+        MeshKit sh("Fighter Shadow");
+        sh.planarUv = false;
+        sh.SetColor(0, 0, 0, 150);
+        sh.Disc(Vector3(0, 0.02f, 0), 5.5f, 24, Vector3::up);
+        engine::MeshPtr m = sh.Finish();
+        for (size_t v = 0; v < m->vertices.size(); ++v) {
+            float r = std::sqrt(m->vertices[v].x * m->vertices[v].x + m->vertices[v].z * m->vertices[v].z) / 5.5f;
+            m->colors[v].a = static_cast<uint8_t>(150 * std::clamp(1.0f - r, 0.0f, 1.0f));
+        }
+        auto mat = SharedMaterial("Blob Shadow", engine::ShaderKind::Transparent, engine::Color(1, 1, 1, 1));
+        GameObject* go = AddMeshObject("Shadow", room.root, m, mat);
+        go->transform()->SetLocalScale(Vector3(0.8f, 1, 1.3f));
+        go->transform()->SetLocalRotation(Quaternion::Euler(0, 150, 0));
     }
     room.fighterSpot = AddMarker("FighterSpot", room.root, Vector3(0, 0, 0), Quaternion::Euler(0, 150, 0))->transform();
     room.promoTarget = AddMarker("PromoTarget", room.root, Vector3(0, 1.6f, 0))->transform();

@@ -18,7 +18,7 @@ engine::TexturePtr SkyTexture(SkyKind kind) {
     tex->wrapMode = engine::TextureWrapMode::Repeat;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            float u = (x + 0.5f) / w, v = (y + 0.5f) / h; // v: 0 horizon, 1 straight up
+            float u = (x + 0.5f) / w, v = (y + 0.5f) / h; // v: height of the direction above the horizon (0 level, 1 straight up)
             // Clouds are flat layers: seen near the horizon they crowd together.
             float persp = 1.0f / std::max(0.06f, v * 1.6f + 0.06f);
             float cx = u * 16.0f, cy = persp * 1.2f;

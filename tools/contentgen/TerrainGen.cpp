@@ -243,6 +243,7 @@ engine::TexturePtr TerrainColorMap(int level, int tile, int size) {
     auto tex = std::make_shared<engine::Texture2D>(size, size);
     tex->name = "Lv" + std::to_string(level) + "-" + std::to_string(tile) + " built-in";
     tex->wrapMode = engine::TextureWrapMode::Clamp;
+    tex->filterMode = engine::FilterMode::Bilinear;
     tex->pixels() = ColorPixels(level, tile, size);
     tex->Apply();
     return tex;
