@@ -18,9 +18,9 @@ function(airfight_library name dir)
   endif()
 endfunction()
 
-# One test executable per mirrored folder (tests/<dir>), registered with CTest.
+# One test executable per mirrored folder (tests/<dir>), registered with CTest;
 function(airfight_tests dir)
-  cmake_parse_arguments(ARG "" "PREFIX" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
   if(NOT srcs)
     return()
@@ -28,9 +28,10 @@ function(airfight_tests dir)
   string(REPLACE "/" "_" tname "${dir}")
   add_executable(tests_${tname} ${srcs})
   target_link_libraries(tests_${tname} PRIVATE ${ARG_DEPS} airfight_testcommon GTest::gtest GTest::gtest_main)
+  # Test names start with the folder ("audio.AudioMixerTest.LoopWraps"), so `ctest -R audio` picks a folder.
   gtest_discover_tests(tests_${tname}
-    TEST_PREFIX "${ARG_PREFIX}"
+    TEST_PREFIX "${tname}."
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "AIRFIGHT_SOURCE_DIR=${PROJECT_SOURCE_DIR};AIRFIGHT_BIN_DIR=${CMAKE_BINARY_DIR}/bin"
+    PROPERTIES ENVIRONMENT "AIRFIGHT_SOURCE_DIR=${PROJECT_SOURCE_DIR}\\;AIRFIGHT_BIN_DIR=${CMAKE_BINARY_DIR}/bin"
     DISCOVERY_TIMEOUT 60)
 endfunction()

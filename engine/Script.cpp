@@ -7,7 +7,10 @@
 #include "engine/Loop.h"
 #include "engine/Time.h"
 
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <optional>
 #include <sstream>
 
 namespace engine {
@@ -137,7 +140,10 @@ bool Script::Load(std::string_view text, std::string& error) {
 }
 
 bool Script::LoadFile(const std::string& path, std::string& error) {
-    auto text = Files::ReadText(path);
+    // A script path is the caller's, relative to the working folder, not a game file.
+    std::ifstream in(path, std::ios::binary);
+    std::optional<std::string> text;
+    if (in) text = std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!text) {
         error = "cannot read script " + path;
         return false;

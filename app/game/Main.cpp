@@ -1,5 +1,6 @@
 // airfight: the game. Parses the command line, picks the backend, loads the
 // first scene and runs the loop.
+#include "app/game/Interface.h"
 #include "app/game/Options.h"
 #include "app/game/Scenes.h"
 
@@ -23,6 +24,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -78,7 +80,9 @@ int main(int argc, char** argv) {
     engine::RunOptions::offline = opt.offline;
     engine::RunOptions::dumpUi = opt.dumpUi;
     engine::RunOptions::dumpProfile = opt.dumpProfile;
-    engine::RunOptions::seed = opt.seed.value_or(1);
+    // A run without --seed is a real game: every start differs. Test runs pass one.
+    engine::RunOptions::seed = opt.seed ? *opt.seed : (static_cast<unsigned long long>(std::random_device{}()) << 32 |
+                                                        std::random_device{}());
     engine::Random::Seed(engine::RunOptions::seed);
 
     if (opt.script) {
@@ -124,6 +128,7 @@ int main(int argc, char** argv) {
     engine::Screen::width = platform->ScreenWidth();
     engine::Screen::height = platform->ScreenHeight();
 
+    app::InstallInterface();
     app::RegisterScenes();
     std::string first = opt.scene.value_or(app::FirstScene());
     if (!engine::SceneManager::IsRegistered(first)) {

@@ -4,6 +4,7 @@
 
 #include "engine/SceneManager.h"
 #include "flow/Levels.h"
+#include "engine/ui/Gallery.h"
 
 namespace app {
 
@@ -11,6 +12,8 @@ void RegisterScenes() {
     // An empty world: the loop runs with nothing in it.
     engine::SceneManager::Register("Empty", [] {});
     RegisterSandboxScene();
+    // Every widget kind and the ten languages, for looking at and for the interface's tests.
+    engine::ui::RegisterGalleryScene();
     flow::RegisterLevelScenes();
     flow::RegisterHangarAndViewerScenes();
 }

@@ -1,0 +1,85 @@
+// airfight-server: the reference game server.
+#include "server/FileStore.h"
+#include "server/GameServer.h"
+#include "server/ServerOptions.h"
+#include "server/SqliteStorage.h"
+
+#include "engine/Files.h"
+#include "engine/Log.h"
+#include "engine/Overrides.h"
+
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <pthread.h>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    // Workers must not take the stop signals: the main thread waits for them below.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    // The game and the server share data/settings.txt, the cipher password among its values.
+    engine::Log::SetPrintLevel(engine::LogLevel::Warning);
+    engine::Overrides::LoadGameSettings();
+    std::string password = engine::Overrides::Get("ServerManager.CipherPassword").value_or("");
+    std::string defaultDb = engine::Files::Resolve("server/airfight-server.db");
+
+    std::vector<std::string> args(argv + 1, argv + argc);
+    server::ServerOptions options = server::ParseServerOptions(args, password, defaultDb, engine::Files::DataPath());
+    if (options.Help) {
+        std::fputs(server::ServerUsage(), stdout);
+        return 0;
+    }
+    if (!options.Error.empty()) {
+        std::fprintf(stderr, "airfight-server: %s\n%s", options.Error.c_str(), server::ServerUsage());
+        return 2;
+    }
+    if (options.Server.CipherPassword.empty())
+        std::fprintf(stderr, "airfight-server: no cipher password; the address page answers 503\n");
+
+    std::unique_ptr<server::SqliteStorage> storage;
+    try {
+        if (options.DbPath != ":memory:") {
+            std::filesystem::path parent = std::filesystem::path(options.DbPath).parent_path();
+            std::error_code ec;
+            if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+        }
+        storage = std::make_unique<server::SqliteStorage>(options.DbPath);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "airfight-server: %s\n", e.what());
+        return 1;
+    }
+    server::FileStore files(options.FilesDir);
+
+    options.Server.RequestLog = [](std::string_view line) {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+    };
+    server::GameServer gameServer(*storage, files, options.Server);
+    int port = gameServer.Bind();
+    if (port < 0) {
+        std::fprintf(stderr, "airfight-server: cannot listen on %s:%d\n", options.Server.Host.c_str(),
+                     options.Server.Port);
+        return 1;
+    }
+    // Scripts and tests read the port from this first line.
+    std::printf("listening on %s:%d\n", options.Server.Host.c_str(), port);
+    std::fflush(stdout);
+    if (!gameServer.Start()) {
+        std::fprintf(stderr, "airfight-server: the server did not start\n");
+        return 1;
+    }
+
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    std::fprintf(stderr, "airfight-server: stopping\n");
+    gameServer.Stop();
+    return 0;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The command line of airfight-server.
+#include "server/GameServer.h"
+
+#include <string>
+#include <vector>
+
+namespace server {
+
+struct ServerOptions {
+    GameServerSettings Server;
+    /// The SQLite file.
+    std::string DbPath;
+    /// The folder of served files.
+    std::string FilesDir;
+    bool Help = false;
+    /// Empty when the command line was understood.
+    std::string Error;
+};
+
+/// Reads the arguments (without the program name). `defaultPassword` is the
+/// game's cipher password from its settings, `defaultDb` and `defaultFiles` the
+/// places used when no option names them.
+ServerOptions ParseServerOptions(const std::vector<std::string>& args, const std::string& defaultPassword,
+                                 const std::string& defaultDb, const std::string& defaultFiles);
+
+/// The help text.
+const char* ServerUsage();
+
+} // namespace server

@@ -1,0 +1,89 @@
+#pragma once
+// The server's records in one SQLite file (write-ahead log). One connection,
+// one lock: SQLite writes one transaction at a time anyway, and the lock keeps
+// a request's reads and writes together. Requests that change records run on
+// one writer thread that commits them in groups.
+#include "server/Storage.h"
+
+#include <condition_variable>
+#include <exception>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace server {
+
+class SqliteStorage final : public Storage {
+public:
+    /// Opens (creating when missing) the file at `path`; ":memory:" keeps everything in memory.
+    /// Throws std::runtime_error when the file cannot be opened or set up.
+    explicit SqliteStorage(const std::string& path);
+    ~SqliteStorage() override;
+    SqliteStorage(const SqliteStorage&) = delete;
+    SqliteStorage& operator=(const SqliteStorage&) = delete;
+
+    /// The journal mode in use ("wal" for files).
+    std::string JournalMode();
+
+    Reply ApplyOnce(std::string_view requestId, std::string_view fingerprint,
+                    const std::function<Reply()>& work) override;
+    StoredClient CreateClient(const ProfileValues& values,
+                              const std::function<std::string(int64_t no)>& makeUn) override;
+    std::optional<StoredClient> LoadClient(std::string_view id) override;
+    std::optional<StoredClient> LoadClientByNo(int64_t no) override;
+    bool UpdateClient(std::string_view id, const ProfileValues& values) override;
+    std::vector<StoredClient> LoadClients(const std::vector<std::string>& ids) override;
+    std::vector<std::string> FindOpponents(std::string_view exceptId, int64_t mmScore, int count) override;
+    bool AddInvite(int64_t no) override;
+    bool SetLocked(std::string_view id, bool locked) override;
+    bool SetLater(std::string_view id, const LaterChanges& later) override;
+    std::optional<LaterChanges> TakeLater(std::string_view id) override;
+    bool RecordGameOver(const GameOverRecord& record) override;
+    std::vector<BoardEntry> LeaderBoard(int board, int count) override;
+    int64_t Rank(int board, std::string_view id) override;
+    void AddDebugValue(std::string_view address, std::string_view value) override;
+
+private:
+    class Statement;
+    class Savepoint;
+
+    /// One request's unit of work, waiting for the writer.
+    struct Unit {
+        std::string_view RequestId;
+        std::string_view Fingerprint;
+        const std::function<Reply()>* Work = nullptr;
+        Reply Result;
+        std::exception_ptr Error;
+        bool Done = false;
+    };
+
+    Reply RunUnit(std::string_view requestId, std::string_view fingerprint, const std::function<Reply()>& work);
+    void WriterLoop();
+    void CheckpointLoop(const std::string& path);
+    void Exec(const char* sql);
+    sqlite3_stmt* Prepare(const std::string& sql);
+    std::optional<StoredClient> LoadWhere(const char* column, const std::function<void(Statement&)>& bind);
+    void Prune();
+
+    std::recursive_mutex m_mutex;
+    sqlite3* m_db = nullptr;
+    std::map<std::string, sqlite3_stmt*> m_statements;
+    std::string m_clientColumns;
+    int m_writesSincePrune = 0;
+
+    std::mutex m_queueMutex;
+    std::condition_variable m_queueCv;
+    std::condition_variable m_doneCv;
+    std::condition_variable m_checkpointCv;
+    std::vector<Unit*> m_queue;
+    bool m_stopWriter = false;
+    std::thread m_writer;
+    std::thread m_checkpointer;
+};
+
+} // namespace server

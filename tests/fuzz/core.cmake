@@ -1,0 +1,2 @@
+# The common database loader.
+airfight_fuzz_target(LoadInfo DEPS airfight_core)

@@ -1,0 +1,307 @@
+#include "tests/nav/NavTestSupport.h"
+
+#include "engine/Loop.h"
+#include "engine/Watch.h"
+#include "services/AndroidPlugin.h"
+#include "ui/GUITop.h"
+#include "ui/WidgetExit.h"
+#include "ui/WidgetHome.h"
+#include "ui/WidgetLoadScene.h"
+#include "ui/WidgetSplashScreen.h"
+#include "ui/WidgetToast.h"
+
+#include <string>
+#include <vector>
+
+using namespace navtest;
+
+class GuiScreens : public LayerFixture {
+protected:
+    void TearDown() override {
+        WidgetLoadScene::OnFullyShown = nullptr;
+        WidgetLoadScene::CountMissionPlay = nullptr;
+        WidgetLoadScene::StopEngineSound = nullptr;
+        MenuLinks::ShowHangarFighter = nullptr;
+        MenuLinks::DisconnectRealtime = nullptr;
+        MenuLinks::ReloadAds = nullptr;
+        LayerFixture::TearDown();
+    }
+    WidgetSplashScreen* splash() { return nav->SplashScreen.Get(); }
+    WidgetLoadScene* load() { return nav->LoadMissionScreen.Get(); }
+    WidgetHome* home() { return nav->wdgHome.Get(); }
+    WidgetToast* toast() { return nav->ToastScreen.Get(); }
+    WidgetExit* exitPopup() { return GUIManager::Popup<WidgetExit>(); }
+};
+
+// ---- splash -------------------------------------------------------------------------
+
+TEST_F(GuiScreens, SplashIsTheFirstSectionWithATipAndItsBar) {
+    BuildLayer();
+    ASSERT_NE(GUIManager::CurrentSection, nullptr);
+    EXPECT_EQ(GUIManager::CurrentSection->Section, SECTION::SplashScreen);
+    EXPECT_TRUE(splash()->gameObject()->activeSelf());
+    EXPECT_FALSE(home()->gameObject()->activeSelf());
+    EXPECT_FALSE(load()->gameObject()->activeSelf());
+    EXPECT_FALSE(exitPopup()->gameObject()->activeSelf());
+    ASSERT_FALSE(CommonDB::TipOfTheDays.empty());
+    const auto& tips = CommonDB::TipOfTheDays;
+    EXPECT_NE(std::find(tips.begin(), tips.end(), splash()->lblTipOfTheDay->text), tips.end());
+    EXPECT_FALSE(nav->TopWidget->gameObject()->activeSelf()) << "the top bar waits for the hangar";
+}
+
+TEST_F(GuiScreens, SplashBarIsClamped) {
+    BuildLayer();
+    struct Case {
+        float in, out;
+    };
+    for (Case c : {Case{-1, 0.01f}, Case{0, 0.01f}, Case{0.25f, 0.25f}, Case{1, 1}, Case{250, 100}}) {
+        splash()->SetProgress(c.in);
+        EXPECT_FLOAT_EQ(splash()->progress->value, c.out) << c.in;
+    }
+}
+
+TEST_F(GuiScreens, SplashLogoFadesFirstThenTheBackdrop) {
+    BuildLayer([](engine::GameObject* root) {
+        auto* s = root->GetComponentInChildren<WidgetSplashScreen>(true);
+        s->FadeStart = 1.0f;
+        s->FadeSpeed = 0.5f;
+    });
+    // 0.6 s in: the logo is fading, the backdrop not yet.
+    EXPECT_NEAR(splash()->Logo->alpha, 1.0f - 0.5f * 0.6f, 0.03f);
+    EXPECT_FLOAT_EQ(splash()->BlackBack->alpha, 1.0f);
+    StepSeconds(1.4);
+    EXPECT_FLOAT_EQ(splash()->Logo->alpha, 0.0f);
+    EXPECT_NEAR(splash()->BlackBack->alpha, 1.0f - 0.5f * 1.0f, 0.03f);
+    EXPECT_FLOAT_EQ(splash()->contMain->alpha, 1.0f);
+}
+
+// ---- load screen -------------------------------------------------------------------
+
+struct LoadCase {
+    const char* data;
+    const char* panel;
+    int plays;
+};
+
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << '"' << c.data << '"'; }
+
+class GuiLoadScreen : public GuiScreens, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(GuiLoadScreen, PanelPlaysAndTheLoadOnceFullyShown) {
+    std::vector<std::vector<std::string>> loads;
+    int plays = 0, engineStops = 0;
+    WidgetLoadScene::OnFullyShown = [&](const std::vector<std::string>& f) { loads.push_back(f); };
+    WidgetLoadScene::CountMissionPlay = [&] { ++plays; };
+    WidgetLoadScene::StopEngineSound = [&] { ++engineStops; };
+    BuildLayer();
+
+    GUIManager::GoToSection(SECTION::LoadScene, GetParam().data);
+    StepFrames(2);
+    EXPECT_FLOAT_EQ(load()->progress->value, 0.01f);
+    EXPECT_TRUE(load()->LoadLevel);
+    // Not before the screen is fully shown: the splash hides first, then the load screen fades in.
+    for (int i = 0; i < 600 && loads.empty(); ++i) {
+        if (load()->ShowPercent <= 0.99f) {
+            EXPECT_TRUE(loads.empty());
+        }
+        StepFrames(1);
+    }
+    ASSERT_EQ(loads.size(), 1u);
+    EXPECT_EQ(loads[0], MenuWidget::SplitData(GetParam().data));
+    EXPECT_FLOAT_EQ(load()->ShowPercent, 1.0f);
+    StepSeconds(1);
+    EXPECT_EQ(loads.size(), 1u) << "one load per showing";
+    EXPECT_EQ(plays, GetParam().plays);
+    EXPECT_EQ(engineStops, 1);
+
+    const std::vector<std::pair<std::string, engine::GameObject*>> panels = {
+        {"Hangar", load()->objHangar.Get()},         {"Career", load()->objCareer.Get()},
+        {"Endless", load()->objEndless.Get()},       {"TeamOnline", load()->objTeamOnline.Get()},
+        {"DeathMatch", load()->objDeathMatch.Get()}, {"NavyOnline", load()->objNavyOnline.Get()}};
+    for (const auto& [name, go] : panels) EXPECT_EQ(go->activeSelf(), name == GetParam().panel) << name;
+
+    load()->SetProgress(0.6f);
+    EXPECT_FLOAT_EQ(load()->progress->value, 0.6f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Data, GuiLoadScreen,
+                         ::testing::Values(LoadCase{"Hangar", "Hangar", 0}, LoadCase{"0#15#0", "Career", 1},
+                                           LoadCase{"1#3", "Endless", 1}, LoadCase{"2#7", "TeamOnline", 1},
+                                           LoadCase{"3#7", "DeathMatch", 1}, LoadCase{"4#15", "NavyOnline", 1}),
+                         [](const ::testing::TestParamInfo<LoadCase>& info) {
+                             return std::string(info.param.panel);
+                         });
+
+// ---- home, back key and the exit popup ----------------------------------------------
+
+TEST_F(GuiScreens, BackKeyTwiceOpensAndClosesTheExitPopupAtHome) {
+    BuildLayer();
+    PressBack(); // on the splash: nothing
+    Settle();
+    EXPECT_FALSE(exitPopup()->gameObject()->activeSelf());
+
+    GUIManager::GoToSection(SECTION::Home, "");
+    Settle();
+    EXPECT_EQ(engine::Watch::Get("section").value_or(""), "Home");
+    EXPECT_FALSE(splash()->gameObject()->activeSelf());
+
+    PressBack();
+    Settle();
+    EXPECT_TRUE(exitPopup()->gameObject()->activeSelf());
+    EXPECT_FLOAT_EQ(exitPopup()->contMain->alpha, 1.0f);
+    PressBack();
+    Settle();
+    EXPECT_FALSE(exitPopup()->gameObject()->activeSelf());
+    EXPECT_TRUE(home()->gameObject()->activeSelf());
+    EXPECT_FALSE(engine::Loop::quitRequested());
+}
+
+TEST_F(GuiScreens, ExitEndsTheGameHalfASecondLater) {
+    BuildLayer();
+    GUIManager::GoToSection(SECTION::Home, "");
+    Settle();
+    GUIManager::GoBacK();
+    Settle();
+    exitPopup()->btnExit_Clicked();
+    StepSeconds(0.4);
+    EXPECT_FALSE(engine::Loop::quitRequested());
+    StepSeconds(0.2);
+    EXPECT_TRUE(engine::Loop::quitRequested());
+}
+
+TEST_F(GuiScreens, StayClosesTheExitPopup) {
+    BuildLayer();
+    GUIManager::GoToSection(SECTION::Home, "");
+    Settle();
+    GUIManager::GoBacK();
+    Settle();
+    exitPopup()->btnStay_Clicked();
+    Settle();
+    EXPECT_FALSE(exitPopup()->gameObject()->activeSelf());
+    EXPECT_FALSE(engine::Loop::quitRequested());
+}
+
+TEST_F(GuiScreens, HomeShowsTheTopBarAndRefreshesItsValues) {
+    int disconnects = 0, adReloads = 0, shownFighter = -1;
+    MenuLinks::DisconnectRealtime = [&] { ++disconnects; };
+    MenuLinks::ReloadAds = [&] { ++adReloads; };
+    MenuLinks::ShowHangarFighter = [&](int id) { shownFighter = id; };
+    client->xp = 500;
+    client->fighter_id = 2;
+    client->reward_finish = now + 3 * 3600 + 25 * 60 + 7;
+    engine::Prefs::SetInt("LastWheelSpin", now - 10);
+    BuildLayer();
+    GUIManager::FillInitInfo();
+    engine::Time::timeScale = 0;
+
+    client->xp = 650; // earned in the mission just played
+    GUIManager::GoToSection(SECTION::Home, "");
+    Settle();
+    EXPECT_TRUE(nav->TopWidget->gameObject()->activeSelf());
+    EXPECT_TRUE(nav->effXP->activeSelf());
+    EXPECT_EQ(nav->lblXP->text, "650");
+    EXPECT_EQ(engine::Time::timeScale, 1.0f);
+    EXPECT_EQ(disconnects, 1);
+    EXPECT_EQ(adReloads, 1);
+    EXPECT_EQ(shownFighter, 2);
+    EXPECT_EQ(home()->lblDailyReward->text, "03:25:07");
+    EXPECT_FALSE(home()->objWheelReady->activeSelf());
+    EXPECT_TRUE(home()->objWheelWaiting->activeSelf());
+
+    now += 7; // the countdown ticks once a second
+    engine::Prefs::SetInt("LastWheelSpin", now - CommonDB::SpinWheelInterval.Val() - 1);
+    StepSeconds(1.1);
+    EXPECT_EQ(home()->lblDailyReward->text, "03:25:00");
+    EXPECT_TRUE(home()->objWheelReady->activeSelf());
+}
+
+TEST_F(GuiScreens, HomeButtonsLeadToTheirScreensWhenTheyExist) {
+    ProbeScreen *airPlanes = nullptr, *buyAmmo = nullptr, *ourGames = nullptr, *daily = nullptr;
+    BuildLayer([&](engine::GameObject* root) {
+        airPlanes = AddProbeSection(root, SECTION::AirPlanes, SECTION::Home);
+        buyAmmo = AddProbePopup(root, POPUP::BuyAmmo);
+        ourGames = AddProbePopup(root, POPUP::OurGames);
+        daily = AddProbePopup(root, POPUP::DailyRewardPopup);
+    });
+    GUIManager::GoToSection(SECTION::Home, "");
+    Settle();
+
+    // Screens not built yet: the buttons do nothing.
+    home()->btnUpgrade_Clicked();
+    home()->btnStartMission_Clicked();
+    home()->btnLeaderboard_Clicked();
+    Settle();
+    EXPECT_EQ(GUIManager::CurrentSection->Section, SECTION::Home);
+    EXPECT_TRUE(home()->gameObject()->activeSelf());
+
+    home()->btnSupport_Clicked();
+    Settle();
+    EXPECT_EQ(buyAmmo->lastData, "15");
+    GUIManager::GoBacK();
+    Settle();
+    home()->btnAntiMissile_Clicked();
+    Settle();
+    EXPECT_EQ(buyAmmo->lastData, "16");
+    GUIManager::GoBacK();
+    Settle();
+
+    home()->btnOurGames_Clicked();
+    Settle();
+    EXPECT_TRUE(ourGames->Shown());
+    EXPECT_EQ(VeltraAnalytics::GetTag<int>("VG_Clicked", 0), 1);
+    GUIManager::GoBacK();
+    Settle();
+
+    client->reward_finish = now + 60;
+    home()->btnDailyReward_Clicked();
+    Settle();
+    EXPECT_FALSE(daily->Active()) << "not ready yet";
+    client->reward_finish = now;
+    home()->btnDailyReward_Clicked();
+    Settle();
+    EXPECT_TRUE(daily->Shown());
+    GUIManager::GoBacK();
+    Settle();
+
+    home()->btnSpecialPrize_Clicked();
+    EXPECT_EQ(VeltraAnalytics::GetTag<int>("SpinWheel_Clicked", 0), 1);
+
+    home()->btnFighters_Clicked();
+    Settle();
+    EXPECT_TRUE(airPlanes->Shown());
+    GUIManager::GoBacK();
+    Settle();
+    EXPECT_EQ(GUIManager::CurrentSection->Section, SECTION::Home);
+}
+
+// ---- toast ----------------------------------------------------------------------------
+
+TEST_F(GuiScreens, ToastFadesInAndOutAndOneAtATime) {
+    BuildLayer();
+    GUIManager::ShowToast("first", 1.0f);
+    GUIManager::ShowToast("second", 1.0f); // dropped: one is on screen
+    StepSeconds(0.5);
+    EXPECT_EQ(toast()->lblContent->text, "first");
+    EXPECT_GT(toast()->contCenter->alpha, 0.05f);
+    EXPECT_LT(toast()->contCenter->alpha, 0.95f);
+    StepSeconds(0.6);
+    EXPECT_TRUE(toast()->gameObject()->activeSelf()) << "fading out again";
+    StepSeconds(1.0);
+    EXPECT_FALSE(toast()->gameObject()->activeSelf());
+    EXPECT_EQ(toast()->lblContent->text, "first");
+
+    // The bridge's toasts come here too.
+    ASSERT_TRUE(static_cast<bool>(AndroidPlugin::ShowToast));
+    AndroidPlugin::ShowToast("third");
+    StepFrames(1);
+    EXPECT_EQ(toast()->lblContent->text, "third");
+}
+
+TEST_F(GuiScreens, LongToastTakesItsDuration) {
+    BuildLayer();
+    GUIManager::ShowToast("locked", 2.0f);
+    StepSeconds(3.5);
+    EXPECT_TRUE(toast()->gameObject()->activeSelf());
+    StepSeconds(1.0);
+    EXPECT_FALSE(toast()->gameObject()->activeSelf());
+}

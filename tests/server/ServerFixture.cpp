@@ -1,0 +1,160 @@
+#include "tests/server/ServerFixture.h"
+
+#include "engine/Log.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace servertest {
+
+TempDir::TempDir() {
+    std::string tmpl = (fs::temp_directory_path() / "airfight-server-test-XXXXXX").string();
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    char* made = mkdtemp(buf.data());
+    m_path = made ? made : "";
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    if (!m_path.empty()) fs::remove_all(m_path, ec);
+}
+
+void TempDir::Write(const std::string& relative, const std::string& bytes) const {
+    fs::path p = fs::path(m_path) / relative;
+    fs::create_directories(p.parent_path());
+    std::ofstream out(p, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+bool PumpUntil(const std::function<bool()>& done, double limitSeconds) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        platform::Http::Wait(20);
+        platform::Http::Pump();
+    }
+    return true;
+}
+
+platform::HttpResponse Await(platform::HttpRequest request, double limitSeconds) {
+    bool done = false;
+    platform::HttpResponse result;
+    platform::Http::Send(std::move(request), [&](const platform::HttpResponse& r) {
+        result = r;
+        done = true;
+    });
+    if (!PumpUntil([&] { return done; }, limitSeconds)) ADD_FAILURE() << "exchange did not complete";
+    return result;
+}
+
+void ServerFixture::SetUp() {
+    engine::Log::SetPrint(false);
+    ASSERT_FALSE(m_dir.Path().empty());
+    m_dir.Write("files/CommonDB.info", "[Constants]\nVersion=1\n");
+    m_dir.Write("files/Dicen.txt", "hello=Hello\n");
+    m_dir.Write("files/Dicfa.txt", "hello=\xd8\xb3\xd9\x84\xd8\xa7\xd9\x85\n");
+    std::string jpeg = "\xff\xd8\xff\xe0";
+    for (int i = 0; i < 256; ++i) jpeg.push_back(static_cast<char>(i));
+    jpeg += "\xff\xd9";
+    m_dir.Write("files/Textures/Lv2-0.jpg", jpeg);
+    // Files that sit in the folder or next to it and must never be served.
+    m_dir.Write("files/settings.txt", "ServerManager.CipherPassword=do-not-serve\n");
+    m_dir.Write("files/README.md", "notes\n");
+    m_dir.Write("secret.txt", "outside the files folder\n");
+    std::error_code ec;
+    fs::create_symlink(fs::path(m_dir.Path()) / "secret.txt", fs::path(m_dir.Path()) / "files/Textures/link.jpg", ec);
+    fs::create_symlink(fs::path(m_dir.Path()) / "secret.txt", fs::path(m_dir.Path()) / "files/Link.info", ec);
+
+    m_storage = std::make_unique<server::SqliteStorage>(m_dir.Path() + "/records.db");
+    m_files = std::make_unique<server::FileStore>(m_dir.Path() + "/files");
+    m_settings.Host = "127.0.0.1";
+    m_settings.Port = 0;
+    m_settings.CipherPassword = kPassword;
+    m_settings.Threads = 32;
+    m_settings.RequestLog = [this](std::string_view line) {
+        std::lock_guard lock(m_logMutex);
+        m_log.emplace_back(line);
+    };
+    m_server = std::make_unique<server::GameServer>(*m_storage, *m_files, m_settings);
+    ASSERT_TRUE(m_server->Start());
+    ASSERT_GT(m_server->Port(), 0);
+}
+
+void ServerFixture::TearDown() {
+    // Closing the client's kept-open connections lets the server stop at once.
+    platform::Http::Shutdown();
+    if (m_server) m_server->Stop();
+    m_server.reset();
+}
+
+void ServerFixture::Restart(const std::function<void(server::GameServerSettings&)>& change) {
+    platform::Http::Shutdown();
+    m_server->Stop();
+    m_server.reset();
+    change(m_settings);
+    m_server = std::make_unique<server::GameServer>(*m_storage, *m_files, m_settings);
+    ASSERT_TRUE(m_server->Start());
+}
+
+std::string ServerFixture::ApiUrl(const std::string& action, const std::string& extra) const {
+    std::string url = m_server->BaseUrl() + "/api/airfight/" + action + "?p=80";
+    if (!extra.empty()) url += "&" + extra;
+    return url;
+}
+
+platform::HttpResponse ServerFixture::Get(const std::string& url, platform::HttpHeaders headers, double timeout) {
+    platform::HttpRequest r;
+    r.Url = url;
+    r.Headers = std::move(headers);
+    r.TimeoutSeconds = timeout;
+    return Await(std::move(r));
+}
+
+platform::HttpResponse ServerFixture::Put(const std::string& url, const std::string& body,
+                                          platform::HttpHeaders headers, double timeout, bool chunked) {
+    platform::HttpRequest r;
+    r.Method = platform::HttpMethod::Put;
+    r.Url = url;
+    r.Body = body;
+    r.Headers = std::move(headers);
+    r.TimeoutSeconds = timeout;
+    r.Chunked = chunked;
+    return Await(std::move(r));
+}
+
+platform::HttpResponse ServerFixture::ApiGet(const std::string& action, const std::string& extra) {
+    return Get(ApiUrl(action, extra), {{"Cache-Control", "max-age=0, no-cache, no-store"}, {"Pragma", "no-cache"}});
+}
+
+platform::HttpResponse ServerFixture::ApiPut(const std::string& action, const std::string& body) {
+    return Put(ApiUrl(action), body, {{"Content-Type", "application/json"}});
+}
+
+ServerFixture::Created ServerFixture::NewClient(const std::string& profileJson) {
+    platform::HttpResponse r = ApiPut("client", profileJson);
+    Created c;
+    EXPECT_EQ(r.Status, 200) << r.Body;
+    auto j = nlohmann::json::parse(r.Body, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        ADD_FAILURE() << "creation reply is not a JSON object: " << r.Body;
+        return c;
+    }
+    c.Id = j.value("client_id", "");
+    c.Un = j.value("client_un", "");
+    c.No = std::stoll(j.value("client_no", "-1"));
+    return c;
+}
+
+std::vector<std::string> ServerFixture::LogLines() {
+    std::lock_guard lock(m_logMutex);
+    return m_log;
+}
+
+} // namespace servertest

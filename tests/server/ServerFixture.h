@@ -1,0 +1,77 @@
+#pragma once
+// Runs the real game server in this process on 127.0.0.1 (a free port chosen
+// at run time, its own database and files folder) and talks to it with the
+// game's HTTP client, pumped here as the frame loop would.
+#include "platform/http/Http.h"
+#include "server/GameServer.h"
+#include "server/SqliteStorage.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace servertest {
+
+/// A fresh folder under the system's temporary folder, removed at the end.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::string& Path() const { return m_path; }
+    /// Writes a file below the folder (creating folders on the way).
+    void Write(const std::string& relative, const std::string& bytes) const;
+
+private:
+    std::string m_path;
+};
+
+/// Pumps the client until the exchange completes (at most `limitSeconds`).
+platform::HttpResponse Await(platform::HttpRequest request, double limitSeconds = 30.0);
+/// Pumps until `done` is true or the limit passes; false on the limit.
+bool PumpUntil(const std::function<bool()>& done, double limitSeconds = 30.0);
+
+class ServerFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /// Starts the server again with other settings (the same database and files).
+    void Restart(const std::function<void(server::GameServerSettings&)>& change);
+
+    /// "http://127.0.0.1:PORT/api/airfight/{action}?p=80", with "&" + extra when given.
+    std::string ApiUrl(const std::string& action, const std::string& extra = {}) const;
+    std::string Url(const std::string& path) const { return m_server->BaseUrl() + path; }
+
+    platform::HttpResponse Get(const std::string& url, platform::HttpHeaders headers = {}, double timeout = 10.0);
+    platform::HttpResponse Put(const std::string& url, const std::string& body, platform::HttpHeaders headers = {},
+                               double timeout = 10.0, bool chunked = true);
+    /// The game's two calls: GET and PUT of an action, with the game's headers.
+    platform::HttpResponse ApiGet(const std::string& action, const std::string& extra = {});
+    platform::HttpResponse ApiPut(const std::string& action, const std::string& body);
+
+    /// Creates a record with the given profile body; its id, save code and number.
+    struct Created {
+        std::string Id;
+        std::string Un;
+        int64_t No = -1;
+    };
+    Created NewClient(const std::string& profileJson = "{}");
+
+    std::vector<std::string> LogLines();
+
+    static constexpr const char* kPassword = "test-cipher-password";
+
+    TempDir m_dir;
+    std::unique_ptr<server::SqliteStorage> m_storage;
+    std::unique_ptr<server::FileStore> m_files;
+    std::unique_ptr<server::GameServer> m_server;
+    server::GameServerSettings m_settings;
+
+    std::mutex m_logMutex;
+    std::vector<std::string> m_log;
+};
+
+} // namespace servertest

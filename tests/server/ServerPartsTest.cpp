@@ -1,0 +1,220 @@
+// The server's parts on their own: profile checks, the store, served names,
+// rate limits and save codes.
+#include "tests/server/ServerFixture.h"
+
+#include "server/FileStore.h"
+#include "server/Profile.h"
+#include "server/RateLimiter.h"
+#include "server/SaveCode.h"
+#include "server/SqliteStorage.h"
+
+#include <nlohmann/json.hpp>
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <stdexcept>
+
+using nlohmann::json;
+using namespace server;
+
+TEST(ProfileTest, TheKeysOfTheProfileInOrder) {
+    const char* expected[] = {"notif_id", "name", "avatar_no", "xp", "trophy", "wave", "gold", "money",
+                              "mm_score", "inv_cnt", "inv_redeem", "gift_code", "fighter_id", "slot_0", "slot_1",
+                              "slot_2", "reward_day", "reward_finish", "energy_time", "missions_data",
+                              "fighters_data", "ammo_data"};
+    auto keys = ProfileKeys();
+    ASSERT_EQ(keys.size(), std::size(expected));
+    for (size_t i = 0; i < keys.size(); ++i) EXPECT_STREQ(keys[i].Name, expected[i]);
+    EXPECT_TRUE(FindProfileKey("inv_cnt")->ServerOwned);
+    EXPECT_FALSE(FindProfileKey("notif_id")->Public);
+    EXPECT_TRUE(FindProfileKey("trophy")->Public);
+}
+
+TEST(ProfileTest, AcceptsTheGameTypesAndClampsRanges) {
+    ProfileParse p = ParseProfile(json::parse(R"({"gold": -5000000, "mm_score": 101, "inv_redeem": true,
+        "name": "Ace", "inv_cnt": 9, "energy_time": -10})"));
+    ASSERT_TRUE(p.Error.empty()) << p.Error;
+    std::map<std::string, ProfileValue> v;
+    for (auto& [k, val] : p.Values) v[k->Name] = val;
+    EXPECT_EQ(std::get<int64_t>(v["gold"]), -1000000);
+    EXPECT_EQ(std::get<int64_t>(v["mm_score"]), 100);
+    EXPECT_EQ(std::get<bool>(v["inv_redeem"]), true);
+    EXPECT_EQ(std::get<std::string>(v["name"]), "Ace");
+    EXPECT_EQ(std::get<int64_t>(v["energy_time"]), -10);
+    EXPECT_EQ(v.count("inv_cnt"), 0u) << "server-owned keys are dropped";
+    std::set<std::string> capped(p.Capped.begin(), p.Capped.end());
+    EXPECT_EQ(capped, (std::set<std::string>{"gold", "mm_score"}));
+}
+
+TEST(ProfileTest, ListsAreCheckedRecordByRecord) {
+    const ProfileKey& ammo = *FindProfileKey("ammo_data");
+    const ProfileKey& missions = *FindProfileKey("missions_data");
+    bool capped = false;
+    std::string error;
+    EXPECT_EQ(NormalizeList(ammo, "A100,U1;;A0,U1;", &capped, &error), "A100,U1;;A0,U1;");
+    EXPECT_FALSE(capped);
+    EXPECT_EQ(NormalizeList(ammo, "A-5,U3;", &capped, &error), "A0,U1;");
+    EXPECT_TRUE(capped);
+    EXPECT_EQ(NormalizeList(missions, "", &capped, &error), "");
+    EXPECT_EQ(NormalizeList(missions, ";;;", &capped, &error), ";;;");
+    EXPECT_FALSE(NormalizeList(missions, "A1;", &capped, &error)) << "missions have levels only";
+    EXPECT_FALSE(NormalizeList(missions, "L;", &capped, &error));
+    EXPECT_FALSE(NormalizeList(missions, "L1,;", &capped, &error));
+    EXPECT_FALSE(NormalizeList(missions, "L99999999999;", &capped, &error));
+    EXPECT_FALSE(NormalizeList(missions, std::string(2000, ';'), &capped, &error));
+    EXPECT_EQ(error, "missions_data: too many records");
+}
+
+TEST(FileStoreTest, OnlyTheServedKindsByBareName) {
+    EXPECT_TRUE(FileStore::IsServedName("CommonDB.info"));
+    EXPECT_TRUE(FileStore::IsServedName("CommonDB_v2.info"));
+    EXPECT_TRUE(FileStore::IsServedName("Dicfa.txt"));
+    EXPECT_TRUE(FileStore::IsServedName("Textures/Lv2-0.jpg"));
+    EXPECT_FALSE(FileStore::IsServedName("settings.txt"));
+    EXPECT_FALSE(FileStore::IsServedName("DicEN.txt"));
+    EXPECT_FALSE(FileStore::IsServedName("Dicfaa.txt"));
+    EXPECT_FALSE(FileStore::IsServedName("../CommonDB.info"));
+    EXPECT_FALSE(FileStore::IsServedName("a/CommonDB.info"));
+    EXPECT_FALSE(FileStore::IsServedName(".info"));
+    EXPECT_FALSE(FileStore::IsServedName("-x.info"));
+    EXPECT_FALSE(FileStore::IsServedName("Textures/../x.jpg"));
+    EXPECT_FALSE(FileStore::IsServedName("Textures/a/b.jpg"));
+    EXPECT_FALSE(FileStore::IsServedName("Textures/x.png"));
+    EXPECT_FALSE(FileStore::IsServedName("/etc/passwd"));
+    EXPECT_FALSE(FileStore::IsServedName(std::string("x\0.info", 7)));
+}
+
+TEST(FileStoreTest, ServesTheGameDataFolderAsItIsLaidOut) {
+    const char* source = std::getenv("AIRFIGHT_SOURCE_DIR");
+    std::string data = std::string(source ? source : ".") + "/data";
+    if (!std::filesystem::exists(data + "/commondb.txt")) GTEST_SKIP() << "no data folder at " << data;
+    FileStore files(data);
+    auto db = files.Read("CommonDB.info");
+    ASSERT_TRUE(db);
+    std::ifstream in(data + "/commondb.txt", std::ios::binary);
+    std::string expected((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(db->Bytes, expected);
+    EXPECT_TRUE(files.Stamp("CommonDB.info"));
+    for (const char* lang : {"fa", "ar", "en", "fr", "it", "es", "gr", "jp", "ch", "ru"})
+        EXPECT_TRUE(files.Read(std::string("Dic") + lang + ".txt")) << lang;
+    EXPECT_FALSE(files.Read("settings.txt"));
+    EXPECT_FALSE(files.Read("stores.info"));
+    EXPECT_FALSE(files.Read("Textures/Lv2-0.jpg")) << "no textures ship with the game";
+}
+
+TEST(FileStoreTest, FlatFilesComeBeforeTheDataLayout) {
+    servertest::TempDir dir;
+    dir.Write("CommonDB.info", "flat");
+    dir.Write("commondb.txt", "layout");
+    dir.Write("dic/Dicen.txt", "layout dic");
+    FileStore files(dir.Path());
+    EXPECT_EQ(files.Read("CommonDB.info")->Bytes, "flat");
+    EXPECT_EQ(files.Read("Dicen.txt")->Bytes, "layout dic");
+    EXPECT_EQ(FileStore::Candidates("CommonDB2.info"), (std::vector<std::string>{"CommonDB2.info", "commondb2.txt"}));
+}
+
+TEST(RateLimiterTest, CountsPerKeyInASlidingWindow) {
+    RateLimiter limiter(2, std::chrono::seconds(10));
+    auto t = RateLimiter::Clock::now();
+    EXPECT_TRUE(limiter.Allow("a", t));
+    EXPECT_TRUE(limiter.Allow("a", t));
+    EXPECT_FALSE(limiter.Allow("a", t));
+    EXPECT_TRUE(limiter.Allow("b", t));
+    EXPECT_FALSE(limiter.Allow("a", t + std::chrono::seconds(9)));
+    EXPECT_TRUE(limiter.Allow("a", t + std::chrono::seconds(11)));
+}
+
+TEST(SaveCodeTest, FormAndComparison) {
+    std::string code = MakeSaveCode(12345);
+    EXPECT_TRUE(IsSaveCodeForm(code)) << code;
+    EXPECT_EQ(code.substr(0, 7), InviteCodeOf(12345));
+    EXPECT_NE(code[8], '0');
+    std::set<std::string> pins;
+    for (int i = 0; i < 50; ++i) pins.insert(MakeSaveCode(1).substr(8));
+    EXPECT_GT(pins.size(), 45u) << "PINs are random";
+    EXPECT_TRUE(SameSaveCode("abc1234-567890", "ABC1234-567890"));
+    EXPECT_FALSE(SameSaveCode("abc1234-567890", "abc1234-567891"));
+    EXPECT_FALSE(SameSaveCode("abc1234-56789", "abc1234-567890"));
+    EXPECT_FALSE(IsSaveCodeForm("abc1234-012345"));
+    EXPECT_FALSE(IsSaveCodeForm("abc1234"));
+    EXPECT_FALSE(IsSaveCodeForm("abc-234-123456"));
+    EXPECT_EQ(InviteCodeOf(-1), "-");
+}
+
+class StorageTest : public ::testing::Test {
+protected:
+    servertest::TempDir m_dir;
+};
+
+TEST_F(StorageTest, FilesUseWriteAheadLogging) {
+    SqliteStorage s(m_dir.Path() + "/s.db");
+    EXPECT_EQ(s.JournalMode(), "wal");
+}
+
+TEST_F(StorageTest, ApplyOnceRollsBackWhenTheWorkFails) {
+    SqliteStorage s(m_dir.Path() + "/s.db");
+    StoredClient c = s.CreateClient({}, [](int64_t) { return std::string("aaaaaaa-123456"); });
+    const ProfileKey* gold = FindProfileKey("gold");
+    EXPECT_THROW(s.ApplyOnce("request-0001", "f", [&]() -> Reply {
+        s.UpdateClient(c.Id, {{gold, int64_t{5}}});
+        throw std::runtime_error("failed half way");
+    }),
+                 std::runtime_error);
+    EXPECT_TRUE(s.LoadClient(c.Id)->Values.empty()) << "nothing of the failed unit stays";
+    // The id was not recorded, so the re-send runs.
+    Reply r = s.ApplyOnce("request-0001", "f", [&] {
+        s.UpdateClient(c.Id, {{gold, int64_t{6}}});
+        return Reply{200, "text/plain", "ok"};
+    });
+    EXPECT_EQ(r.Body, "ok");
+    EXPECT_EQ(std::get<int64_t>(s.LoadClient(c.Id)->Values.at(0).second), 6);
+    int runs = 0;
+    Reply again = s.ApplyOnce("request-0001", "f", [&] {
+        ++runs;
+        return Reply{};
+    });
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(again.Body, "ok");
+}
+
+TEST_F(StorageTest, RecordsSurviveAReopen) {
+    std::string id;
+    {
+        SqliteStorage s(m_dir.Path() + "/s.db");
+        id = s.CreateClient({{FindProfileKey("name"), std::string("Ace")}}, [](int64_t) { return std::string("x"); }).Id;
+        s.ApplyOnce("request-0002", "f", [] { return Reply{200, "text/plain", "first"}; });
+    }
+    SqliteStorage s(m_dir.Path() + "/s.db");
+    auto c = s.LoadClient(id);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(std::get<std::string>(c->Values.at(0).second), "Ace");
+    EXPECT_EQ(s.ApplyOnce("request-0002", "f", [] { return Reply{}; }).Body, "first");
+}
+
+TEST_F(StorageTest, AnOlderDatabaseGetsNewProfileColumns) {
+    std::string path = m_dir.Path() + "/old.db";
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        const char* sql = "CREATE TABLE clients (no INTEGER PRIMARY KEY AUTOINCREMENT, id TEXT NOT NULL UNIQUE, "
+                          "un TEXT NOT NULL, locked INTEGER NOT NULL DEFAULT 0, created INTEGER NOT NULL, "
+                          "updated INTEGER NOT NULL, later_set TEXT NOT NULL DEFAULT '', later_add TEXT NOT NULL "
+                          "DEFAULT '', later_support TEXT NOT NULL DEFAULT '', name TEXT, mm_score INTEGER);"
+                          "INSERT INTO clients (id, un, created, updated, name) VALUES ('old1', 'u', 0, 0, 'Old');";
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    SqliteStorage s(path);
+    ASSERT_TRUE(s.UpdateClient("old1", {{FindProfileKey("ammo_data"), std::string("A1;")}}));
+    auto c = s.LoadClient("old1");
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->Values.size(), 2u);
+}
+
+TEST_F(StorageTest, UnopenableFileThrows) {
+    EXPECT_THROW(SqliteStorage(m_dir.Path() + "/no/such/folder/s.db"), std::runtime_error);
+}

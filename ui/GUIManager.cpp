@@ -1,0 +1,452 @@
+#include "ui/GUIManager.h"
+
+#include "core/CommonDB.h"
+#include "core/GameClient.h"
+#include "core/VeltraAnalytics.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/InvariantText.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/Watch.h"
+#include "engine/math/Mathf.h"
+#include "services/AndroidPlugin.h"
+#include "ui/GUITop.h"
+#include "ui/WidgetToast.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#if __has_include("core/GameDic.h")
+#include "core/GameDic.h"
+#include "core/TextShaper.h"
+#define MENU_HAS_DIC 1
+#endif
+
+using engine::Arg;
+using engine::Format;
+
+namespace {
+
+#ifdef MENU_HAS_DIC
+std::string RankIconFormat() { return GameDic::tr(Dic::rank_icon); }
+std::string PilotAvatarFormat() { return GameDic::tr(Dic::pilot_av); }
+bool StoreIsWorld() { return GameDic::Store.Region == MarketRegion::World; }
+#else
+// Without a dictionary a lookup shows its key between percent signs.
+std::string RankIconFormat() { return "%rank_icon%"; }
+std::string PilotAvatarFormat() { return "%pilot_av%"; }
+bool StoreIsWorld() { return true; }
+#endif
+
+void Restart(const engine::Handle<engine::GameObject>& effect) {
+    if (!effect) return;
+    // Switching it off first replays an effect that is still running.
+    effect->SetActive(false);
+    effect->SetActive(true);
+}
+
+void SetText(const engine::Handle<MenuLabel>& label, std::string text) {
+    if (label) label->text = std::move(text);
+}
+
+void SetValue(const engine::Handle<MenuBar>& bar, float value) {
+    if (bar) bar->value = value;
+}
+
+/// Puts a screen straight into its hidden state; it switches itself off on its next frame.
+void SetHidden(MenuWidget* widget) {
+    widget->ShowQueue.clear();
+    widget->ShowPercent = 0;
+    widget->LastStateIsShow = false;
+    widget->IsShowing = false;
+    widget->PrevStat = false;
+}
+
+} // namespace
+
+// ---- names -------------------------------------------------------------------------
+
+const char* SectionName(SECTION section) {
+    static const char* const kNames[] = {
+        "None",          "SplashScreen", "Home",        "Ammo",         "Equipments",
+        "SelectMissionEndless", "SelectMissionDaily", "LoadScene", "Strike", "StrikeEnd",
+        "Profile",       "BuyFighter",   "FreeHangarCam", "StrikeBegin", "StrikeEnding",
+        "Wait4Spawn",    "SelectMissionCareer", "AirPlanes", "Upgrade"};
+    const int i = static_cast<int>(section);
+    return i >= 0 && i < static_cast<int>(std::size(kNames)) ? kNames[i] : "?";
+}
+
+const char* SubSectionName(SUBSECTION subSection) { return subSection == SUBSECTION::None ? "None" : "?"; }
+
+const char* PopupName(POPUP popup) {
+    static const char* const kNames[] = {
+        "Exit",          "Shop",          "BuyAmmo",      "ChangeName",    "DailyRewardPopup", "reservefefed",
+        "reservedasd",   "InviteCode",    "FillEnergy",   "RankUp",        "FighterNeeded",    "GiftCode",
+        "GiftCodePopup", "RateUs",        "Ranking",      "Operations",    "Pause_BuyAmmo",    "Pause_Setting",
+        "reserveddeded", "UnlockSooner",  "StoyInfo",     "EndlessInfo",   "OnlineSearch",     "Spinwheel",
+        "None",          "OurGames",      "PauseMenu",    "PrivacyPolicy"};
+    const int i = static_cast<int>(popup);
+    return i >= 0 && i < static_cast<int>(std::size(kNames)) ? kNames[i] : "?";
+}
+
+int MenuLinks::Now() {
+    if (CurrentTimeRough) return CurrentTimeRough();
+    return static_cast<int>(engine::Time::realtimeSinceStartup);
+}
+
+// ---- lifecycle ---------------------------------------------------------------------
+
+void GUIManager::Awake() {
+    Me = this;
+    s_backKeyFrame = -1;
+    GuiCamera = nullptr;
+    if (engine::GameObject* camera = gameObject()->FindChild("GUICamera")) GuiCamera = camera;
+    AndroidPlugin::ShowToast = [](const std::string& text) { ShowToast(text, 1.0f); };
+}
+
+void GUIManager::OnDestroy() {
+    if (Me != this) return;
+    Me = nullptr;
+    GuiCamera = nullptr;
+    CurrentSection = nullptr;
+    CurrentSubSection = nullptr;
+    CurrentPopup = nullptr;
+    AndroidPlugin::ShowToast = nullptr;
+}
+
+void GUIManager::Start() {
+    auto off = [](const engine::Handle<MenuWidget>& w) {
+        if (w) w->gameObject()->SetActive(false);
+    };
+    for (auto& s : SectionStructs) off(s.SectionWidget);
+    for (auto& s : SubSectionStructs) off(s.SubSectionWidget);
+    for (auto& p : PopupStructs) off(p.PopupWidget);
+    StartCoroutine(InitializeScreens());
+    GoToSection(SECTION::SplashScreen, "");
+}
+
+engine::Routine GUIManager::InitializeScreens() {
+    co_await engine::WaitForSecondsRealtime(0.5f);
+    // Every screen wakes once, then rests hidden. Screens shown since the start
+    // (the splash, and whatever was opened meanwhile) are left as they are;
+    // the rest go straight to hidden instead of fading out over the splash.
+    auto rest = [](const engine::Handle<MenuWidget>& w) {
+        if (!w || w->gameObject()->activeSelf()) return;
+        w->gameObject()->SetActive(true);
+        SetHidden(w.Get());
+    };
+    for (auto& s : SectionStructs) rest(s.SectionWidget);
+    for (auto& s : SubSectionStructs) rest(s.SubSectionWidget);
+    for (auto& p : PopupStructs) rest(p.PopupWidget);
+}
+
+void GUIManager::Update() {
+    if (engine::Input::GetButtonDown("Pause")) BackKeyPressed();
+    GameClient* client = MenuLinks::Profile();
+    if (!client) return;
+    ChaseAmount(GoldAmount, client->gold.Val(), lblGold);
+    ChaseAmount(MoneyAmount, client->money.Val(), lblMoney);
+}
+
+void GUIManager::ChaseAmount(SafeFloat& shown, int target, const engine::Handle<MenuLabel>& label) {
+    const float goal = static_cast<float>(target);
+    float value = engine::Mathf::Lerp(shown.Val(), goal, engine::Time::unscaledDeltaTime * 10.0f);
+    if (std::fabs(goal - value) < 5.0f) value = goal;
+    shown = value;
+    SetText(label, engine::InvariantText::FormatN(std::trunc(static_cast<double>(value)), 0));
+}
+
+// ---- navigation --------------------------------------------------------------------
+
+void GUIManager::GoToSection(SECTION section, const std::string& additionalData) {
+    if (!Me) return;
+    if (CurrentSection && CurrentSection->Section == section) return;
+
+    bool registered = false;
+    for (auto& s : Me->SectionStructs)
+        if (s.Section == section && s.SectionWidget) registered = true;
+    if (!registered) {
+        // A screen that is not built yet: stay where we are rather than blank the screen.
+        engine::Log::Warning(std::string("No screen for section ") + SectionName(section));
+        return;
+    }
+
+    GoToSubSection(SUBSECTION::None, "");
+    for (auto& s : Me->SectionStructs)
+        if (s.Section != section && s.SectionWidget) s.SectionWidget->Hide();
+    for (auto& s : Me->SectionStructs) {
+        if (s.Section != section || !s.SectionWidget) continue;
+        CurrentSection = &s;
+        s.SectionWidget->Show(1.0f / s.SectionWidget->AnimationTimeMultiplyer, additionalData);
+    }
+    Me->SetTopButtons();
+
+    engine::Watch::Set("section", SectionName(section));
+    engine::Trace::Print("section", SectionName(section));
+}
+
+void GUIManager::SetTopButtons() {
+    if (TopWidget) TopWidget->SetButtonsFor(CurrentSection && CurrentSection->Section == SECTION::Home);
+}
+
+void GUIManager::GoToSubSection(SUBSECTION subSection, const std::string& additionalData) {
+    if (!Me) return;
+    const bool hadCurrent = CurrentSubSection != nullptr;
+    for (auto& s : Me->SubSectionStructs)
+        if (s.SubSectionWidget) s.SubSectionWidget->Hide();
+    CurrentSubSection = nullptr;
+    for (auto& s : Me->SubSectionStructs) {
+        if (s.SubSection != subSection || !s.SubSectionWidget) continue;
+        const float delay = hadCurrent ? 1.0f / s.SubSectionWidget->AnimationTimeMultiplyer : 0.0f;
+        s.SubSectionWidget->Show(delay, additionalData);
+        CurrentSubSection = &s;
+    }
+}
+
+void GUIManager::ShowPopupMessage(POPUP popup, const std::string& serializedData) {
+    if (!Me) return;
+    std::string data = serializedData;
+    // The wheel may only open once the player has answered the consent question;
+    // the privacy screen opens the wheel after the answer.
+    if (popup == POPUP::Spinwheel && StoreIsWorld() && VeltraAnalytics::GetTag<int>("gdpr_consent", -1) == -1) {
+        popup = POPUP::PrivacyPolicy;
+        data = "spinWheel";
+    }
+    for (auto& p : Me->PopupStructs) {
+        if (p.Popup != popup || !p.PopupWidget) continue;
+        CurrentPopup = &p;
+        p.PopupWidget->gameObject()->SetActive(true);
+        p.PopupWidget->Show(0.0f, data);
+        engine::Trace::Print("section", std::string("popup ") + PopupName(popup));
+    }
+}
+
+void GUIManager::GoBacK() {
+    if (Me) Me->GoBack();
+}
+
+void GUIManager::BackKeyPressed() {
+    if (s_backKeyFrame == engine::Time::frameCount) return;
+    s_backKeyFrame = engine::Time::frameCount;
+    GoBacK();
+}
+
+void GUIManager::GoBack() {
+    const SectionStruct* pressedOn = CurrentSection;
+    PopupStruct* popup = CurrentPopup;
+    if (popup && popup->PopupWidget && popup->PopupWidget->gameObject()->activeSelf()) {
+        popup->PopupWidget->Hide();
+        if (popup->BackPopup == POPUP::None) {
+            // Popups still open underneath come forward again; the last of them
+            // in table order becomes current and keeps its data.
+            for (auto& p : PopupStructs)
+                if (&p != popup && p.PopupWidget && p.PopupWidget->IsOpen()) ShowPopupMessage(p.Popup, "");
+        } else {
+            ShowPopupMessage(popup->BackPopup, "");
+        }
+    } else if (pressedOn) {
+        switch (pressedOn->Section) {
+        case SECTION::Strike:
+            if (MenuLinks::Offline()) ShowPopupMessage(POPUP::PauseMenu, "");
+            break;
+        case SECTION::Home: ShowPopupMessage(POPUP::Exit, ""); break;
+        default:
+            if (pressedOn->BackSection == SECTION::None) return;
+            GoToSection(pressedOn->BackSection, "");
+            break;
+        }
+    }
+    if (pressedOn && pressedOn->Section == SECTION::SelectMissionEndless)
+        if (auto* map = dynamic_cast<FreeTouchMap*>(pressedOn->SectionWidget.Get())) map->DeselectAllMissions();
+}
+
+void GUIManager::ShowToast(const std::string& content, float duration) {
+    if (!Me || !Me->ToastScreen) return;
+    WidgetToast* toast = Me->ToastScreen.Get();
+    if (toast->gameObject()->activeSelf()) return; // one toast at a time; this one is lost
+    toast->AnimationTimeMultiplyer = 1.0f / std::max(duration, 0.01f);
+    toast->Show(0.0f, content);
+}
+
+// ---- top bar -----------------------------------------------------------------------
+
+ProfileLabels* GUIManager::ProfileScreen() { return Section<ProfileLabels>(); }
+
+void GUIManager::FillInitInfo() {
+    UpdatePlayerAvatar();
+    UpdatePlayerNameGUI();
+    UpdateGUIXP(false);
+    UpdateGUITrophy(false);
+    UpdateGUIGold();
+    UpdateGUIMoney();
+}
+
+void GUIManager::UpdatePlayerNameGUI() {
+    GameClient* client = MenuLinks::Profile();
+    if (!Me || !client) return;
+    std::string name = LangFix(client->name);
+    for (char& c : name)
+        if (c == '\n') c = ' ';
+    SetText(Me->lblPlayerName, name);
+    if (ProfileLabels* profile = ProfileScreen()) profile->ShowUserName(name);
+}
+
+void GUIManager::UpdatePlayerAvatar() {
+    GameClient* client = MenuLinks::Profile();
+    if (!Me || !client) return;
+    const std::string sprite = Format(PilotAvatarFormat(), {Arg(client->avatar_no)});
+    if (Me->icnAvatar) Me->icnAvatar->spriteName = sprite;
+    const int count = CommonDB::AvatarCount;
+    const int small = count > 0 ? ((client->avatar_no % count) + count) % count : 0;
+    if (ProfileLabels* profile = ProfileScreen()) profile->ShowAvatar(sprite, small);
+}
+
+void GUIManager::UpdateGUIGold() {
+    GameClient* client = MenuLinks::Profile();
+    if (!Me || !client) return;
+    if (Me->GoldAmount > 0.0f && Me->GoldAmount < static_cast<float>(client->gold.Val())) Restart(Me->effGold);
+}
+
+void GUIManager::UpdateGUIMoney() {
+    GameClient* client = MenuLinks::Profile();
+    if (!Me || !client) return;
+    if (Me->MoneyAmount > 0.0f && Me->MoneyAmount < static_cast<float>(client->money.Val())) Restart(Me->effMoney);
+}
+
+void GUIManager::UpdateGUIXP(bool showEffect) {
+    GameClient* client = MenuLinks::Profile();
+    if (!Me || !client) return;
+    const int xp = client->xp.Val();
+    if (xp > Me->m_shownXP && showEffect) Restart(Me->effXP);
+    Me->m_shownXP = xp;
+    const float fill = CommonDB::LevelBarFill(CommonDB::LevelPercent(xp));
+    const std::string level = Format("{0}", {Arg(CommonDB::XPtoLevel(xp))});
+    SetText(Me->lblXP, engine::InvariantText::FormatN(xp, 0));
+    SetValue(Me->prgsXP, fill);
+    SetText(Me->lblLevel, level);
+    if (ProfileLabels* profile = ProfileScreen()) profile->ShowLevel(level, fill);
+}
+
+void GUIManager::UpdateGUITrophy(bool showEffect) {
+    GameClient* client = MenuLinks::Profile();
+    if (!Me || !client) return;
+    const int trophy = client->trophy.Val();
+    // The trophy effect plays like the XP effect: when the count went up.
+    if (trophy > Me->m_shownTrophy && showEffect) Restart(Me->effTrophy);
+    Me->m_shownTrophy = trophy;
+    const std::string text = engine::InvariantText::FormatN(trophy, 0);
+    SetText(Me->lblTrophy, text);
+    SetValue(Me->prgsTrophy, CommonDB::LevelBarFill(CommonDB::LeaguePercent(trophy)));
+    const int league = CommonDB::TrophyToLeague(trophy);
+    if (league < 0 || league >= static_cast<int>(CommonDB::Leagues.size())) return;
+    const CommonDB::LeagueData& data = CommonDB::Leagues[static_cast<size_t>(league)];
+    const std::string icon = Format(RankIconFormat(), {Arg(data.Category.Val())});
+    if (Me->icnLeague) Me->icnLeague->spriteName = icon;
+    if (ProfileLabels* profile = ProfileScreen()) profile->ShowTrophy(text, data.Name, icon);
+}
+
+// ---- texts -------------------------------------------------------------------------
+
+std::string GUIManager::TimeToString(int t, const std::string& zeroString) {
+    static const std::string kDay = "روز", kHour = "ساعت", kMinute = "دقیقه", kSecond = "ثانیه", kAnd = "و";
+    if (t <= 0) return zeroString;
+    std::string text;
+    auto pair = [&](int a, const std::string& unitA, int b, const std::string& unitB) {
+        if (b == 0) return Format("{0} {1}", {Arg(a), Arg(unitA)});
+        return Format("{0} {1} {2} {3} {4}", {Arg(a), Arg(unitA), Arg(kAnd), Arg(b), Arg(unitB)});
+    };
+    if (t >= 86400) text = pair(t / 86400, kDay, (t % 86400) / 3600, kHour);
+    else if (t >= 3600) text = pair(t / 3600, kHour, (t % 3600) / 60, kMinute);
+    else if (t >= 60) text = pair(t / 60, kMinute, t % 60, kSecond);
+    else text = Format("{0} {1}", {Arg(t), Arg(kSecond)});
+    return LangFix(text);
+}
+
+std::string GUIManager::TimeToStringEn(int t, const std::string& zeroString) {
+    if (t <= 0) return zeroString;
+    if (t >= 86400) {
+        const int h = (t % 86400) / 3600;
+        if (h == 0) return Format("{0}d", {Arg(t / 86400)});
+        return Format("{0}d {1}h", {Arg(t / 86400), Arg(h)});
+    }
+    if (t >= 3600) return Format("{0:D2}:{1:D2}", {Arg(t / 3600), Arg((t % 3600) / 60)});
+    if (t >= 60) return Format("{0:D2}:{1:D2}", {Arg(t / 60), Arg(t % 60)});
+    return Format("00:{0:D2}", {Arg(t)});
+}
+
+#ifdef MENU_HAS_DIC
+std::string GUIManager::LangFix(std::string_view text) { return TextShaper::LangFix(text); }
+std::string GUIManager::Unmark(std::string_view text) { return TextShaper::Unmark(text); }
+std::string GUIManager::ReplaceAt(std::string_view input, int index, char32_t newChar) {
+    return TextShaper::ReplaceAt(input, index, newChar);
+}
+#else
+std::string GUIManager::LangFix(std::string_view text) { return std::string(text); }
+std::string GUIManager::Unmark(std::string_view text) {
+    std::string out;
+    for (char c : text)
+        if (c != '\n' && c != ':' && c != ',' && c != ';' && c != '"' && c != '\'' && c != '#') out += c;
+    return out;
+}
+std::string GUIManager::ReplaceAt(std::string_view input, int index, char32_t newChar) {
+    // Code points of UTF-8: a lead byte starts each.
+    std::string out(input);
+    int point = -1;
+    for (size_t i = 0; i < out.size(); ++i) {
+        if ((static_cast<unsigned char>(out[i]) & 0xC0) == 0x80) continue;
+        if (++point != index) continue;
+        size_t end = i + 1;
+        while (end < out.size() && (static_cast<unsigned char>(out[end]) & 0xC0) == 0x80) ++end;
+        std::string encoded;
+        if (newChar < 0x80) encoded = static_cast<char>(newChar);
+        else if (newChar < 0x800) {
+            encoded += static_cast<char>(0xC0 | (newChar >> 6));
+            encoded += static_cast<char>(0x80 | (newChar & 0x3F));
+        } else {
+            encoded += static_cast<char>(0xE0 | (newChar >> 12));
+            encoded += static_cast<char>(0x80 | ((newChar >> 6) & 0x3F));
+            encoded += static_cast<char>(0x80 | (newChar & 0x3F));
+        }
+        return out.replace(i, end - i, encoded);
+    }
+    return out;
+}
+#endif
+
+// ---- the hangar's free-touch area ----------------------------------------------------
+
+void GUIManager::FreeTouch_Tap(engine::Vector3 screenPos) {
+    if (!CurrentSection) return;
+    switch (CurrentSection->Section) {
+    case SECTION::FreeHangarCam: GoToSection(SECTION::Home, ""); break;
+    case SECTION::SelectMissionEndless:
+        if (auto* map = dynamic_cast<FreeTouchMap*>(CurrentSection->SectionWidget.Get())) map->User_Taped(screenPos);
+        break;
+    case SECTION::Home:
+        GoToSection(SECTION::FreeHangarCam, "");
+        // Only once the free camera is there, so an unbuilt screen never loses the bar.
+        if (TopWidget && CurrentSection->Section == SECTION::FreeHangarCam) TopWidget->gameObject()->SetActive(false);
+        break;
+    default: break;
+    }
+}
+
+void GUIManager::FreeTouch_Move(engine::Vector2 smoothAxis, engine::Vector2 exactDelta, engine::Vector3) {
+    if (!CurrentSection) return;
+    switch (CurrentSection->Section) {
+    case SECTION::Home:
+    case SECTION::Ammo:
+    case SECTION::FreeHangarCam:
+        if (MenuLinks::MoveHangarCamera) MenuLinks::MoveHangarCamera(smoothAxis.x * 0.015f, smoothAxis.y * -0.3f);
+        break;
+    case SECTION::SelectMissionEndless:
+        if (auto* map = dynamic_cast<FreeTouchMap*>(CurrentSection->SectionWidget.Get())) map->MoveIranMap(exactDelta);
+        break;
+    default: break;
+    }
+}
+
+void GUIManager::FreeTouch_BeginMove(engine::Vector3) {}
+void GUIManager::FreeTouch_EndMove(engine::Vector3) {}
+void GUIManager::FreeTouch_Zoom(float) {}

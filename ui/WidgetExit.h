@@ -1,0 +1,19 @@
+#pragma once
+// The exit confirmation, opened by Back at home: exit ends the game half a
+// second later; stay closes the popup.
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "ui/MenuWidget.h"
+
+class WidgetExit : public MenuWidget {
+public:
+    /// Its alpha follows ShowPercent.
+    engine::Handle<MenuPanel> contMain;
+    /// Seconds between the press and the end of the game.
+    float QuitDelay = 0.5f;
+
+    void Update() override;
+
+    void btnExit_Clicked();
+    void btnStay_Clicked();
+};

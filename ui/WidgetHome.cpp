@@ -1,0 +1,94 @@
+#include "ui/WidgetHome.h"
+
+#include "core/CommonDB.h"
+#include "core/GameClient.h"
+#include "core/VeltraAnalytics.h"
+#include "engine/GameObject.h"
+#include "engine/InvariantText.h"
+#include "engine/Prefs.h"
+#include "engine/Time.h"
+#include "ui/GUIManager.h"
+#include "ui/GUITop.h"
+
+#include <algorithm>
+#include <string>
+
+using engine::Arg;
+using engine::Format;
+
+void WidgetHome::SetData(const std::string& serializedData) {
+    MenuWidget::SetData(serializedData);
+    if (MenuLinks::DisconnectRealtime) MenuLinks::DisconnectRealtime();
+    if (GUIManager::Me && GUIManager::Me->TopWidget) GUIManager::Me->TopWidget->gameObject()->SetActive(true);
+    GUIManager::UpdateGUITrophy(true);
+    GUIManager::UpdateGUIXP(true);
+    GUIManager::UpdateGUIGold();
+    GUIManager::UpdateGUIMoney();
+    if (objSpecialPrizeAlert) objSpecialPrizeAlert->SetActive(false);
+    engine::Time::timeScale = 1.0f;
+    if (MenuLinks::ReloadAds) MenuLinks::ReloadAds();
+}
+
+void WidgetHome::UpdateGUIInfo() {
+    GameClient* client = MenuLinks::Profile();
+    if (client) {
+        const int left = std::max(0, client->reward_finish.Val() - MenuLinks::Now());
+        if (lblDailyReward)
+            lblDailyReward->text =
+                Format("{0:D2}:{1:D2}:{2:D2}", {Arg(left / 3600), Arg((left % 3600) / 60), Arg(left % 60)});
+        if (MenuLinks::ShowHangarFighter) MenuLinks::ShowHangarFighter(client->fighter_id.Val());
+    }
+    const bool ready = WheelReady();
+    if (objWheelReady) objWheelReady->SetActive(ready);
+    if (objWheelWaiting) objWheelWaiting->SetActive(!ready);
+}
+
+void WidgetHome::Update() {
+    MenuWidget::Update();
+    if (UpdateOnSecond) UpdateGUIInfo();
+    for (auto* panel : {&contLeft, &contRight, &contBottom})
+        if (*panel) (*panel)->alpha = ShowPercent;
+    engine::Vector2 fraction;
+    if (MenuLinks::SpecialPrizePoint && MenuLinks::SpecialPrizePoint(fraction)) m_prizeFraction = fraction;
+}
+
+bool WidgetHome::DailyRewardReady() {
+    GameClient* client = MenuLinks::Profile();
+    return client && client->reward_finish.Val() - MenuLinks::Now() <= 0;
+}
+
+bool WidgetHome::WheelReady() {
+    return MenuLinks::Now() - engine::Prefs::GetInt("LastWheelSpin", 0) > CommonDB::SpinWheelInterval.Val();
+}
+
+void WidgetHome::btnFighters_Clicked() { GUIManager::GoToSection(SECTION::AirPlanes, ""); }
+void WidgetHome::btnAmmo_Clicked() { GUIManager::GoToSection(SECTION::Ammo, ""); }
+void WidgetHome::btnEquipments_Clicked() { GUIManager::GoToSection(SECTION::Equipments, ""); }
+void WidgetHome::btnUpgrade_Clicked() { GUIManager::GoToSection(SECTION::Upgrade, ""); }
+
+void WidgetHome::btnSupport_Clicked() {
+    GUIManager::ShowPopupMessage(POPUP::BuyAmmo, std::to_string(CommonDB::EqSupportId));
+}
+
+void WidgetHome::btnAntiMissile_Clicked() {
+    GUIManager::ShowPopupMessage(POPUP::BuyAmmo, std::to_string(CommonDB::EqFixId));
+}
+
+void WidgetHome::btnStartMission_Clicked() { GUIManager::ShowPopupMessage(POPUP::Operations, ""); }
+void WidgetHome::btnLeaderboard_Clicked() { GUIManager::ShowPopupMessage(POPUP::Ranking, ""); }
+
+void WidgetHome::btnSpecialPrize_Clicked() {
+    VeltraAnalytics::AddTag("SpinWheel_Clicked", 1);
+    GUIManager::ShowPopupMessage(POPUP::Spinwheel, "");
+}
+
+void WidgetHome::btnPrivacyPolicy_Clicked() { GUIManager::ShowPopupMessage(POPUP::PrivacyPolicy, ""); }
+
+void WidgetHome::btnOurGames_Clicked() {
+    VeltraAnalytics::AddTag("VG_Clicked", 1);
+    GUIManager::ShowPopupMessage(POPUP::OurGames, "");
+}
+
+void WidgetHome::btnDailyReward_Clicked() {
+    if (DailyRewardReady()) GUIManager::ShowPopupMessage(POPUP::DailyRewardPopup, "");
+}

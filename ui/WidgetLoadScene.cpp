@@ -1,0 +1,51 @@
+#include "ui/WidgetLoadScene.h"
+
+#include "core/CommonDB.h"
+#include "engine/GameObject.h"
+#include "engine/Random.h"
+
+#include <algorithm>
+
+void WidgetLoadScene::Start() {
+    const auto& tips = CommonDB::TipOfTheDays;
+    if (lblTipOfTheDay && !tips.empty())
+        lblTipOfTheDay->text = tips[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(tips.size()) - 1))];
+    HidePanels();
+}
+
+void WidgetLoadScene::HidePanels() {
+    for (auto* panel : {&objHangar, &objCareer, &objEndless, &objTeamOnline, &objNavyOnline, &objDeathMatch})
+        if (*panel) (*panel)->SetActive(false);
+}
+
+void WidgetLoadScene::SetData(const std::string& serializedData) {
+    MenuWidget::SetData(serializedData);
+    SetPercent(0.01f);
+    LoadLevel = true;
+    HidePanels();
+    if (StopEngineSound) StopEngineSound();
+
+    const std::string& kind = DataField(0);
+    engine::Handle<engine::GameObject>* panel = nullptr;
+    if (kind == "Hangar") panel = &objHangar;
+    else if (kind == "0") panel = &objCareer;
+    else if (kind == "1") panel = &objEndless;
+    else if (kind == "2") panel = &objTeamOnline;
+    else if (kind == "3") panel = &objDeathMatch;
+    else if (kind == "4") panel = &objNavyOnline;
+    if (panel && *panel) (*panel)->SetActive(true);
+    if (kind != "Hangar" && panel && CountMissionPlay) CountMissionPlay();
+}
+
+void WidgetLoadScene::Update() {
+    MenuWidget::Update();
+    if (contMain) contMain->alpha = ShowPercent;
+    if (LoadLevel && ShowPercent > 0.99f) {
+        LoadLevel = false;
+        if (OnFullyShown) OnFullyShown(widgetData);
+    }
+}
+
+void WidgetLoadScene::SetPercent(float percent) {
+    if (progress) progress->value = std::min(std::max(0.01f, percent), 100.0f);
+}

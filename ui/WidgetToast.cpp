@@ -1,0 +1,26 @@
+#include "ui/WidgetToast.h"
+
+#include "engine/GameObject.h"
+
+void WidgetToast::Awake() {
+    ShowPercent = 0;
+    LastStateIsShow = false;
+    PrevStat = false;
+    gameObject()->SetActive(false);
+}
+
+void WidgetToast::Update() {
+    MenuWidget::Update();
+    if (contCenter) contCenter->alpha = ShowPercent;
+}
+
+void WidgetToast::SetData(const std::string& serializedData) {
+    MenuWidget::SetData(serializedData);
+    if (lblContent) lblContent->text = serializedData;
+}
+
+void WidgetToast::SettledDown() {
+    // Asked for here rather than with the text: a hide's clock starts when it is
+    // asked for, and one queued behind the fade-in would skip its own fade.
+    Hide();
+}
