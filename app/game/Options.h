@@ -23,6 +23,12 @@ struct Options {
     bool dumpProfile = false;
     std::optional<std::string> scene;
     std::optional<std::string> data;
+    std::optional<std::string> screenshot; ///< PNG written at `screenshotAt` seconds of game time
+    double screenshotAt = 3.0;
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    bool vsync = true;
 };
 
 /// Parses argv; on failure returns nullopt and sets `error`.

@@ -3,6 +3,7 @@
 #include "app/game/Sandbox.h"
 
 #include "engine/SceneManager.h"
+#include "flow/Levels.h"
 #include "engine/ui/Gallery.h"
 
 namespace app {
@@ -13,6 +14,8 @@ void RegisterScenes() {
     RegisterSandboxScene();
     // Every widget kind and the ten languages, for looking at and for the interface's tests.
     engine::ui::RegisterGalleryScene();
+    flow::RegisterLevelScenes();
+    flow::RegisterHangarAndViewerScenes();
 }
 
 std::string FirstScene() {
