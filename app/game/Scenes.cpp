@@ -4,6 +4,7 @@
 
 #include "engine/SceneManager.h"
 #include "engine/ui/Gallery.h"
+#include "net/NetBootScene.h"
 
 namespace app {
 
@@ -13,6 +14,8 @@ void RegisterScenes() {
     RegisterSandboxScene();
     // Every widget kind and the ten languages, for looking at and for the interface's tests.
     engine::ui::RegisterGalleryScene();
+    // The server link's start-up on its own, until the game's boot scene replaces it.
+    net::RegisterNetBootScene();
 }
 
 std::string FirstScene() {
