@@ -91,9 +91,10 @@ void GameManager::Init() {
 void GameManager::WireServices() {
     // The interface and the services sit below the game flow; they reach the
     // profile, the clock and each other through these.
-    GUIManager::Client = [] { return Client.get(); };
-    GUIManager::CurrentTimeRough = [] { return CurrentTimeRough(); };
-    GUIManager::IsOfflineOperation = [] { return MissionManager::IsOfflineOperation(); };
+    MenuLinks::Client = [] { return Client.get(); };
+    PacketManager::Client = [] { return Client.get(); };
+    MenuLinks::CurrentTimeRough = [] { return CurrentTimeRough(); };
+    MenuLinks::IsOfflineOperation = [] { return MissionManager::IsOfflineOperation(); };
     WidgetLoadScene::OnFullyShown = [](const std::vector<std::string>& fields) {
         if (Me) Me->LoadFromScreenData(fields);
     };
@@ -160,7 +161,7 @@ void GameManager::LoadFromScreenData(const std::vector<std::string>& fields) {
 }
 
 int GameManager::CurrentTimeRough() {
-    return static_cast<int>(engine::Time::realtimeSinceStartup) - ServerClientTimeDifference;
+    return ServerManager::CurrentTimeRough();
 }
 
 void GameManager::Start() {
@@ -208,15 +209,7 @@ void GameManager::LoadProfile() {
         engine::Log::Info("Client : " + GameClient::MainId());
         PacketManager::ClientUpdate();
     } else {
-        PacketManager::ClientNew([](const std::optional<std::string>& reply) {
-            if (!reply) {
-                engine::Log::Error("Can not Create New Client: no reply");
-                return;
-            }
-            std::string error;
-            if (!PacketManager::StoreNewClientReply(*reply, error))
-                engine::Log::Error("Can not Create New Client: " + error);
-        });
+        PacketManager::ClientNew([](const PacketReply& reply) { PacketManager::StoreNewClientReply(reply); });
     }
 }
 
@@ -290,7 +283,7 @@ void GameManager::Update() {
 
 void GameManager::HangarLoadingIsDone() {
     if (SoundManager::Me) SoundManager::Me->SetListenerParent(gameObject());
-    if (GUIManager::DisconnectRealtime) GUIManager::DisconnectRealtime();
+    if (MenuLinks::DisconnectRealtime) MenuLinks::DisconnectRealtime();
     if (StrikeTimeParent) StrikeTimeParent->SetActive(false);
 
     const int league = CommonDB::TrophyToLeague(Client->trophy.Val());
@@ -304,7 +297,7 @@ void GameManager::HangarLoadingIsDone() {
             GUIManager::ShowPopupMessage(POPUP::DailyRewardPopup, "");
         if (GameDic::Store.Region == MarketRegion::World && VeltraAnalytics::GetTag<int>("gdpr_consent", -1) == -1)
             GUIManager::ShowPopupMessage(POPUP::PrivacyPolicy, "");
-        PacketManager::ClientLaterUpdate();
+        PacketManager::ClientLaterUpdate({});
         FirstTimeMainBase = false;
     } else {
         if (league != prevLeague) GUIManager::ShowPopupMessage(POPUP::RankUp, "");
@@ -358,13 +351,13 @@ engine::Routine GameManager::TextureDownload() {
             if (size && *size > 511999) continue;
             if (!ServerManager::Me) co_return;
             std::string jpg = file.substr(0, file.size() - 4) + ".jpg";
-            std::string url = Format("http://{0}/api/{1}/files/Textures/{2}?p={3}",
-                                     {Arg(ServerManager::HostWithPort()), Arg(Lower(ServerManager::ProjectName)),
-                                      Arg(jpg), Arg(ServerManager::PortNo)});
+            std::string url = Format("{0}/api/{1}/files/Textures/{2}?p={3}",
+                                     {Arg(ServerManager::ServerBase()), Arg(Lower(ServerManager::ProjectName)), Arg(jpg),
+                                      Arg(ServerManager::PortNo)});
             engine::Log::Info("Start Download Texture: " + url);
             // The reply may come after this routine has been stopped: share the flag.
             auto done = std::make_shared<bool>(false);
-            ServerManager::Me->SendGET(url, [done, file](const std::string& body, int code) {
+            ServerManager::SendGET(url, [done, file](const std::string& body, int code) {
                 if (code != 200) {
                     engine::Log::Error(body);
                 } else {

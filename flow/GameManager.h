@@ -21,8 +21,6 @@ public:
     static inline std::unique_ptr<GameClient> Client;
     static inline GameMODE GameMode = GameMODE::Hangar;
     static inline bool IsOnSplashScreen = true;
-    /// Set by the server clock step; 0 until then.
-    static inline int ServerClientTimeDifference = 0;
 
     // ---- scene-set values ----
     int Version = 10;

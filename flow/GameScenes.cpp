@@ -76,6 +76,10 @@ void BuildGuiScene() {
     auto* dic = dicObj->AddComponent<GameDic>();
     dic->LoadBuiltIn();
 
+    // The navigator starts before the game manager: the splash is up when the start step runs.
+    GameObject* uiObj = keep(GameObject::Create("_UIRoot"));
+    ui::BuildMenuLayer(uiObj);
+
     GameObject* gmObj = keep(GameObject::Create("GameManager"));
     auto* gm = gmObj->AddComponent<GameManager>();
     Overrides::Apply("GameManager", "Version", gm->Version);
@@ -87,8 +91,6 @@ void BuildGuiScene() {
     Overrides::Apply("GameManager", "GUIVolume", gm->GUIVolume);
     Overrides::Apply("GameManager", "WaitAtSplash", gm->WaitAtSplash);
 
-    GameObject* uiObj = keep(GameObject::Create("_UIRoot"));
-    ui::BuildMenuLayer(uiObj);
 
     keep(GameObject::Create("PacketManager"))->AddComponent<PacketManager>();
     keep(GameObject::Create("SoundManager"))->AddComponent<SoundManager>();
@@ -101,10 +103,24 @@ void BuildGuiScene() {
     gm->StrikeTimeParent = strike;
 
     GameObject* smObj = GameObject::Create("ServerManager");
-    auto* sm = smObj->AddComponent<ServerManager>();
-    sm->GM = gm;
+    smObj->AddComponent<ServerManager>();
     mainObjects.emplace_back(smObj);
     gm->AllMainObjects = mainObjects;
+    // The transport wakes last: it starts the game manager, keeps every main
+    // object across scene loads and switches them off until the database is in.
+    ServerManager::OnWake = [] {
+        GameManager* g = GameManager::Me;
+        if (!g) return;
+        g->Init();
+        for (auto& h : g->AllMainObjects) {
+            if (!h) continue;
+            engine::Object::DontDestroyOnLoad(h.Get());
+            if (!h->GetComponent<ServerManager>()) h->SetActive(false);
+        }
+    };
+    ServerManager::OnDatabaseLoaded = [] {
+        if (GameManager::Me) GameManager::Me->EnableMainObjects();
+    };
 }
 
 } // namespace

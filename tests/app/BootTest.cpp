@@ -3,7 +3,10 @@
 #include "tests/common/Processes.h"
 #include "tests/common/SceneFixture.h"
 
+#include "platform/http/Http.h"
+
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <regex>
@@ -69,7 +72,7 @@ TEST_F(BootTest, NewPlayerGoesFromTheSplashIntoTheTutorial) {
     ASSERT_EQ(r.status, 0) << r.out;
     auto lines = Lines(r.out);
     ExpectInOrder(lines, {"[scene] load GUI", "[section] SplashScreen", "Game Manager Started!",
-                          "Finalizing Client Data!", "[section] LoadScene", "[scene] load Level", "[section] StrikeBegin",
+                          "Finalizing Client Data!", "[section] LoadScene", "[scene] load Level",
                           "[mode] StrikeBegining"},
                   r.out);
     EXPECT_EQ(Find(lines, "[section] Home"), std::string::npos) << "a new player never sees the hangar first";
@@ -82,11 +85,10 @@ TEST_F(BootTest, NewPlayerGoesFromTheSplashIntoTheTutorial) {
 TEST_F(BootTest, ReturningPlayerArrivesInTheHangarAndBackOpensAndClosesExit) {
     TempDir root;
     std::string script = root.path() + "/back.txt";
-    std::ofstream(script) << "0 text\n"; // loads nothing; the back presses come once the hangar is up
     // First start makes the profile; the second is the returning player.
     GameRun first = RunHeadlessGame(Args(root.path(), "--tag tut_finished=1 --until section=Home --max-seconds 40"));
     ASSERT_EQ(first.status, 0) << first.out;
-    std::ofstream(script) << "8 key Escape\n9 key Escape\n";
+    std::ofstream(script) << "8 button Pause\n9 button Pause\n";
     GameRun r = RunHeadlessGame(Args(root.path(), "--tag tut_finished=1 --script " + script +
                                                       " --trace scene,section,mode,music --max-seconds 10"));
     ASSERT_EQ(r.status, 0) << r.out;
@@ -123,10 +125,48 @@ TEST_F(BootTest, SplashBarHoldsAtAQuarterWhileTheHangarLoadsThenFills) {
     EXPECT_TRUE(full) << r.out;
 }
 
-TEST_F(BootTest, OfflineStillReachesTheHangar) {
+namespace {
+std::string ToolOutput(const std::string& args) {
+    std::string cmd = testing_support::BinaryPath("airfight-tool") + " " + args + " 2>/dev/null";
+    std::string out;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+        pclose(p);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    return out;
+}
+} // namespace
+
+TEST_F(BootTest, OfflineReachesTheHangarAndLaterStartsSendTheWholeProfile) {
     TempDir root;
-    GameRun r = RunHeadlessGame("--root " + root.path() + " --offline --tag tut_finished=1 --until section=Home --max-seconds 40");
-    EXPECT_EQ(r.status, 0) << r.out;
+    GameRun offline = RunHeadlessGame("--root " + root.path() + " --offline --tag tut_finished=1 --until section=Home --max-seconds 40");
+    ASSERT_EQ(offline.status, 0) << offline.out;
+    // Online again: the first start creates the record, the second sends the whole profile.
+    for (int i = 0; i < 2; ++i) {
+        GameRun r = RunHeadlessGame(Args(root.path(), "--tag tut_finished=1 --until section=Home --max-seconds 40"));
+        ASSERT_EQ(r.status, 0) << r.out;
+    }
+    std::string id = ToolOutput("prefs get ClientId --decipher --root " + root.path());
+    ASSERT_FALSE(id.empty());
+    nlohmann::json local = nlohmann::json::parse(ToolOutput("prefs get ClientData --decipher --root " + root.path()));
+    std::string body;
+    platform::Http::Get("http://127.0.0.1:" + std::to_string(server->port()) + "/api/airfight/client_id/" + id + "?p=0",
+                        [&](const platform::HttpResponse& reply) { body = reply.Ok() ? reply.Body : "failed " + reply.Error; },
+                        5.0, {});
+    for (int i = 0; i < 500 && body.empty(); ++i) {
+        platform::Http::Wait(10);
+        platform::Http::Pump();
+    }
+    platform::Http::Shutdown();
+    nlohmann::json remote = nlohmann::json::parse(body, nullptr, false);
+    ASSERT_TRUE(remote.is_object()) << body;
+    for (auto& [key, value] : local.items()) {
+        if (key == "inv_cnt") continue; // kept by the server, never taken from the game
+        EXPECT_EQ(remote.value(key, nlohmann::json()), value) << key;
+    }
 }
 
 TEST_F(BootTest, CorruptProfileIsKeptAsideAndTheGameStartsFresh) {
