@@ -4,6 +4,7 @@
 #include "engine/InvariantText.h"
 #include "engine/Prefs.h"
 #include "engine/Time.h"
+#include "engine/ui/Label.h"
 
 #include <algorithm>
 

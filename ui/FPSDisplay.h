@@ -3,6 +3,7 @@
 // stored setting "ShowFPS" is 1.
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "engine/ui/Fwd.h"
 #include "ui/MenuWidget.h"
 
 #include <string>
@@ -11,7 +12,7 @@ class FPSDisplay : public engine::Component {
 public:
     static constexpr const char* kPrefName = "ShowFPS";
 
-    engine::Handle<MenuLabel> lblFPS;
+    engine::Handle<engine::ui::Label> lblFPS;
     /// Starts at 60 and follows the unscaled frame rate.
     float fps = 60.0f;
 

@@ -3,6 +3,7 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/math/Mathf.h"
+#include "engine/ui/Sprite.h"
 
 void GUIGoldShine::Update() {
     const float now = static_cast<float>(engine::Time::unscaledTime);

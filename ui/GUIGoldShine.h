@@ -4,6 +4,7 @@
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/math/AnimationCurve.h"
+#include "engine/ui/Fwd.h"
 #include "ui/MenuWidget.h"
 
 #include <vector>
@@ -11,7 +12,7 @@
 class GUIGoldShine : public engine::Component {
 public:
     struct Shine {
-        engine::Handle<MenuSprite> sprite;
+        engine::Handle<engine::ui::Sprite> sprite;
         /// Played over and over, from its first key to its last.
         engine::AnimationCurve curve;
     };

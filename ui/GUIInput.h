@@ -3,13 +3,16 @@
 // a label of its own.
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "engine/ui/Fwd.h"
 #include "ui/MenuWidget.h"
 
 class GUIInput : public engine::Component {
 public:
-    engine::Handle<MenuInputField> input;
-    engine::Handle<MenuLabel> lblDisplay;
+    engine::Handle<engine::ui::InputField> input;
+    engine::Handle<engine::ui::Label> lblDisplay;
 
-    /// Bound to the field's change: copies its value through LangFix into the label.
+    /// Listens to the field's changes.
+    void Start() override;
+    /// Copies the field's value through LangFix into the label.
     void ShowText();
 };

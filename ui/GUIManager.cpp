@@ -1,7 +1,9 @@
 #include "ui/GUIManager.h"
 
 #include "core/CommonDB.h"
+#include "core/GameDic.h"
 #include "core/GameClient.h"
+#include "core/TextShaper.h"
 #include "core/VeltraAnalytics.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -10,6 +12,9 @@
 #include "engine/Time.h"
 #include "engine/Watch.h"
 #include "engine/math/Mathf.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/ProgressBar.h"
+#include "engine/ui/Sprite.h"
 #include "services/AndroidPlugin.h"
 #include "ui/GUITop.h"
 #include "ui/WidgetToast.h"
@@ -17,27 +22,13 @@
 #include <cmath>
 #include <cstdlib>
 
-#if __has_include("core/GameDic.h")
-#include "core/GameDic.h"
-#include "core/TextShaper.h"
-#define MENU_HAS_DIC 1
-#endif
 
 using engine::Arg;
 using engine::Format;
 
 namespace {
 
-#ifdef MENU_HAS_DIC
-std::string RankIconFormat() { return GameDic::tr(Dic::rank_icon); }
-std::string PilotAvatarFormat() { return GameDic::tr(Dic::pilot_av); }
 bool StoreIsWorld() { return GameDic::Store.Region == MarketRegion::World; }
-#else
-// Without a dictionary a lookup shows its key between percent signs.
-std::string RankIconFormat() { return "%rank_icon%"; }
-std::string PilotAvatarFormat() { return "%pilot_av%"; }
-bool StoreIsWorld() { return true; }
-#endif
 
 void Restart(const engine::Handle<engine::GameObject>& effect) {
     if (!effect) return;
@@ -46,11 +37,11 @@ void Restart(const engine::Handle<engine::GameObject>& effect) {
     effect->SetActive(true);
 }
 
-void SetText(const engine::Handle<MenuLabel>& label, std::string text) {
+void SetText(const engine::Handle<engine::ui::Label>& label, std::string text) {
     if (label) label->text = std::move(text);
 }
 
-void SetValue(const engine::Handle<MenuBar>& bar, float value) {
+void SetValue(const engine::Handle<engine::ui::ProgressBar>& bar, float value) {
     if (bar) bar->value = value;
 }
 
@@ -149,7 +140,7 @@ void GUIManager::Update() {
     ChaseAmount(MoneyAmount, client->money.Val(), lblMoney);
 }
 
-void GUIManager::ChaseAmount(SafeFloat& shown, int target, const engine::Handle<MenuLabel>& label) {
+void GUIManager::ChaseAmount(SafeFloat& shown, int target, const engine::Handle<engine::ui::Label>& label) {
     const float goal = static_cast<float>(target);
     float value = engine::Mathf::Lerp(shown.Val(), goal, engine::Time::unscaledDeltaTime * 10.0f);
     if (std::fabs(goal - value) < 5.0f) value = goal;
@@ -296,7 +287,7 @@ void GUIManager::UpdatePlayerNameGUI() {
 void GUIManager::UpdatePlayerAvatar() {
     GameClient* client = MenuLinks::Profile();
     if (!Me || !client) return;
-    const std::string sprite = Format(PilotAvatarFormat(), {Arg(client->avatar_no)});
+    const std::string sprite = Format(GameDic::tr(Dic::pilot_av), {Arg(client->avatar_no)});
     if (Me->icnAvatar) Me->icnAvatar->spriteName = sprite;
     const int count = CommonDB::AvatarCount;
     const int small = count > 0 ? ((client->avatar_no % count) + count) % count : 0;
@@ -342,7 +333,7 @@ void GUIManager::UpdateGUITrophy(bool showEffect) {
     const int league = CommonDB::TrophyToLeague(trophy);
     if (league < 0 || league >= static_cast<int>(CommonDB::Leagues.size())) return;
     const CommonDB::LeagueData& data = CommonDB::Leagues[static_cast<size_t>(league)];
-    const std::string icon = Format(RankIconFormat(), {Arg(data.Category.Val())});
+    const std::string icon = Format(GameDic::tr(Dic::rank_icon), {Arg(data.Category.Val())});
     if (Me->icnLeague) Me->icnLeague->spriteName = icon;
     if (ProfileLabels* profile = ProfileScreen()) profile->ShowTrophy(text, data.Name, icon);
 }
@@ -376,44 +367,11 @@ std::string GUIManager::TimeToStringEn(int t, const std::string& zeroString) {
     return Format("00:{0:D2}", {Arg(t)});
 }
 
-#ifdef MENU_HAS_DIC
 std::string GUIManager::LangFix(std::string_view text) { return TextShaper::LangFix(text); }
 std::string GUIManager::Unmark(std::string_view text) { return TextShaper::Unmark(text); }
 std::string GUIManager::ReplaceAt(std::string_view input, int index, char32_t newChar) {
     return TextShaper::ReplaceAt(input, index, newChar);
 }
-#else
-std::string GUIManager::LangFix(std::string_view text) { return std::string(text); }
-std::string GUIManager::Unmark(std::string_view text) {
-    std::string out;
-    for (char c : text)
-        if (c != '\n' && c != ':' && c != ',' && c != ';' && c != '"' && c != '\'' && c != '#') out += c;
-    return out;
-}
-std::string GUIManager::ReplaceAt(std::string_view input, int index, char32_t newChar) {
-    // Code points of UTF-8: a lead byte starts each.
-    std::string out(input);
-    int point = -1;
-    for (size_t i = 0; i < out.size(); ++i) {
-        if ((static_cast<unsigned char>(out[i]) & 0xC0) == 0x80) continue;
-        if (++point != index) continue;
-        size_t end = i + 1;
-        while (end < out.size() && (static_cast<unsigned char>(out[end]) & 0xC0) == 0x80) ++end;
-        std::string encoded;
-        if (newChar < 0x80) encoded = static_cast<char>(newChar);
-        else if (newChar < 0x800) {
-            encoded += static_cast<char>(0xC0 | (newChar >> 6));
-            encoded += static_cast<char>(0x80 | (newChar & 0x3F));
-        } else {
-            encoded += static_cast<char>(0xE0 | (newChar >> 12));
-            encoded += static_cast<char>(0x80 | ((newChar >> 6) & 0x3F));
-            encoded += static_cast<char>(0x80 | (newChar & 0x3F));
-        }
-        return out.replace(i, end - i, encoded);
-    }
-    return out;
-}
-#endif
 
 // ---- the hangar's free-touch area ----------------------------------------------------
 

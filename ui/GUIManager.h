@@ -14,6 +14,7 @@
 #include "engine/Routine.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/ui/Fwd.h"
 #include "ui/MenuWidget.h"
 
 #include <functional>
@@ -193,18 +194,18 @@ public:
     engine::Handle<MenuWidget> DailyReward;
 
     // ---- top-bar widgets ----
-    engine::Handle<MenuSprite> icnAvatar;
-    engine::Handle<MenuLabel> lblPlayerName;
-    engine::Handle<MenuLabel> lblLevel;
-    engine::Handle<MenuLabel> lblXP;
-    engine::Handle<MenuBar> prgsXP;
+    engine::Handle<engine::ui::Sprite> icnAvatar;
+    engine::Handle<engine::ui::Label> lblPlayerName;
+    engine::Handle<engine::ui::Label> lblLevel;
+    engine::Handle<engine::ui::Label> lblXP;
+    engine::Handle<engine::ui::ProgressBar> prgsXP;
     engine::Handle<engine::GameObject> effXP;
-    engine::Handle<MenuLabel> lblTrophy;
-    engine::Handle<MenuBar> prgsTrophy;
-    engine::Handle<MenuSprite> icnLeague;
+    engine::Handle<engine::ui::Label> lblTrophy;
+    engine::Handle<engine::ui::ProgressBar> prgsTrophy;
+    engine::Handle<engine::ui::Sprite> icnLeague;
     engine::Handle<engine::GameObject> effTrophy;
-    engine::Handle<MenuLabel> lblGold;
-    engine::Handle<MenuLabel> lblMoney;
+    engine::Handle<engine::ui::Label> lblGold;
+    engine::Handle<engine::ui::Label> lblMoney;
     engine::Handle<engine::GameObject> effGold;
     engine::Handle<engine::GameObject> effMoney;
 
@@ -266,7 +267,7 @@ public:
 
 private:
     engine::Routine InitializeScreens();
-    void ChaseAmount(SafeFloat& shown, int target, const engine::Handle<MenuLabel>& label);
+    void ChaseAmount(SafeFloat& shown, int target, const engine::Handle<engine::ui::Label>& label);
     void SetTopButtons();
     static ProfileLabels* ProfileScreen();
 

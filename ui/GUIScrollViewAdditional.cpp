@@ -1,6 +1,7 @@
 #include "ui/GUIScrollViewAdditional.h"
 
 #include "engine/GameObject.h"
+#include "engine/ui/ScrollView.h"
 
 void GUIScrollViewAdditional::Update() {
     if (!scrollBar) return;

@@ -3,11 +3,12 @@
 // fits; otherwise each shows while there is more to see on its side.
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "engine/ui/Fwd.h"
 #include "ui/MenuWidget.h"
 
 class GUIScrollViewAdditional : public engine::Component {
 public:
-    engine::Handle<MenuScrollBar> scrollBar;
+    engine::Handle<engine::ui::ScrollBar> scrollBar;
     engine::Handle<engine::GameObject> objLeft;
     engine::Handle<engine::GameObject> objRight;
 

@@ -7,5 +7,7 @@ class GUISectionButton : public engine::Component {
 public:
     SECTION CorrespondingSection = SECTION::Home;
 
+    /// Listens to the button on the same object.
+    void Start() override;
     void OnClick() { GUIManager::GoToSection(CorrespondingSection, ""); }
 };

@@ -6,14 +6,17 @@
 #include "engine/GameObject.h"
 #include "engine/InvariantText.h"
 #include "engine/Time.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/ProgressBar.h"
 #include "ui/GUIManager.h"
 
 #include <cmath>
 
 void GUITop::OnEnable() {
     m_firstChange = true;
-    // Refresh on the first frame, then every RefreshInterval.
-    m_timer = RefreshInterval;
+    m_timer = 0;
+    // The bar never shows a stale value for the first half second.
+    RefreshEnergy();
 }
 
 void GUITop::Update() {

@@ -5,6 +5,7 @@
 // it in missions by switching its object.
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "engine/ui/Fwd.h"
 #include "ui/MenuWidget.h"
 
 class GUITop : public engine::Component {
@@ -12,10 +13,10 @@ public:
     /// Seconds of game time between energy refreshes.
     float RefreshInterval = 0.5f;
 
-    engine::Handle<MenuBar> prgsEnergy;
+    engine::Handle<engine::ui::ProgressBar> prgsEnergy;
     /// Shown at full energy instead of the countdown.
     engine::Handle<engine::GameObject> lblEnergyFull;
-    engine::Handle<MenuLabel> lblEnergyTimer;
+    engine::Handle<engine::ui::Label> lblEnergyTimer;
     engine::Handle<engine::GameObject> effEnergy;
 
     engine::Handle<engine::GameObject> btnPlus;

@@ -4,6 +4,7 @@
 // grows from its last character to its first, the way the shaped text reads.
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "engine/ui/Fwd.h"
 #include "ui/MenuWidget.h"
 
 #include <string>
@@ -11,7 +12,7 @@
 
 class GUITypeWrite : public engine::Component {
 public:
-    engine::Handle<MenuLabel> label;
+    engine::Handle<engine::ui::Label> label;
     /// Seconds of real time per character.
     float Delay = 0.2f;
     bool WritingOnScreen = false;

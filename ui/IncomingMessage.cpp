@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/math/Mathf.h"
+#include "engine/ui/Label.h"
 #include "ui/GUITypeWrite.h"
 
 void IncomingMessage::Init() {

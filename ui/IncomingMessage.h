@@ -5,6 +5,7 @@
 #include "engine/Object.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Vector2.h"
+#include "engine/ui/Fwd.h"
 #include "ui/MenuWidget.h"
 
 #include <string>
@@ -20,7 +21,7 @@ public:
     /// The box itself (shown and hidden).
     engine::Handle<engine::GameObject> objBox;
     engine::Handle<GUITypeWrite> txtMessage;
-    engine::Handle<MenuLabel> lblTap;
+    engine::Handle<engine::ui::Label> lblTap;
     /// The tap label's alpha: curvTap(time x adjTap.x) x adjTap.y.
     engine::AnimationCurve curvTap{{0.0f, 0.2f}, {0.5f, 1.0f}, {1.0f, 0.2f}};
     engine::Vector2 adjTap{1.0f, 1.0f};

@@ -2,6 +2,11 @@
 
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "engine/Transform.h"
+#include "engine/ui/Widget.h"
+
+#include <cmath>
+#include <numbers>
 
 void MenuWidget::Show(float delay, const std::string& serializedData) {
     if (!ShowQueue.empty() && ShowQueue.front().Show) return;
@@ -100,4 +105,20 @@ void MenuWidget::ProcessHead() {
             LastStateIsShow = false;
         }
     }
+}
+
+void MenuEffect::OnEnable() {
+    m_start = engine::Time::unscaledTime;
+    Update();
+}
+
+void MenuEffect::Update() {
+    const float t = Duration > 0 ? static_cast<float>((engine::Time::unscaledTime - m_start) / Duration) : 1.0f;
+    if (t >= 1.0f) {
+        gameObject()->SetActive(false);
+        return;
+    }
+    if (auto* w = GetComponent<engine::ui::Widget>()) w->alpha = std::sin(t * std::numbers::pi_v<float>);
+    const float scale = 1.0f + Grow * t;
+    transform()->SetLocalScale(engine::Vector3(scale, scale, 1));
 }

@@ -10,7 +10,6 @@
 // queue. A screen shown again while already shown keeps its old data.
 #include "engine/Component.h"
 #include "engine/math/AnimationCurve.h"
-#include "engine/math/Color.h"
 
 #include <deque>
 #include <string>
@@ -75,53 +74,18 @@ private:
     void ProcessHead();
 };
 
-// ---- screen parts ------------------------------------------------------------------
-// What a screen draws, held as components on the screen's objects: a text, a
-// picture, a bar and a container with alpha. The screens and their tests work
-// through these; the widget toolkit's label, sprite, bar and panel take their
-// place with the same fields.
-
-enum class MenuTextAlign { Left, Center, Right };
-
-/// A text on screen.
-class MenuLabel : public engine::Component {
+/// An effect that plays once each time it is switched on, then switches itself
+/// off: its widget flares up and fades while it grows, over Duration seconds of
+/// real time (the top bar's gold, money, XP and energy effects).
+class MenuEffect : public engine::Component {
 public:
-    std::string text;
-    engine::Color color = engine::Color::white;
-    float alpha = 1;
-    MenuTextAlign alignment = MenuTextAlign::Left;
-};
+    float Duration = 1.0f;
+    /// How much larger it is at the end.
+    float Grow = 0.4f;
 
-/// A picture from the atlases, by name.
-class MenuSprite : public engine::Component {
-public:
-    std::string spriteName;
-    engine::Color color = engine::Color::white;
-    float alpha = 1;
-};
+    void OnEnable() override;
+    void Update() override;
 
-/// A progress bar (values above 1 show full).
-class MenuBar : public engine::Component {
-public:
-    float value = 0;
-};
-
-/// A container whose alpha fades everything under it.
-class MenuPanel : public engine::Component {
-public:
-    float alpha = 1;
-};
-
-/// The bar beside a scroll view: `size` is the share in view (1: everything
-/// fits), `value` the position (0 the start, 1 the end).
-class MenuScrollBar : public engine::Component {
-public:
-    float value = 0;
-    float size = 1;
-};
-
-/// A text field the player types into.
-class MenuInputField : public engine::Component {
-public:
-    std::string value;
+private:
+    double m_start = 0;
 };

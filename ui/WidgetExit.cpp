@@ -2,6 +2,7 @@
 
 #include "engine/Loop.h"
 #include "engine/Routine.h"
+#include "engine/ui/Panel.h"
 #include "ui/GUIManager.h"
 
 namespace {

@@ -7,6 +7,8 @@
 #include "engine/InvariantText.h"
 #include "engine/Prefs.h"
 #include "engine/Time.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Panel.h"
 #include "ui/GUIManager.h"
 #include "ui/GUITop.h"
 

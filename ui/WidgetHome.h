@@ -4,12 +4,13 @@
 // other hangar screen.
 #include "engine/Object.h"
 #include "engine/math/Vector2.h"
+#include "engine/ui/Fwd.h"
 #include "ui/MenuWidget.h"
 
 class WidgetHome : public MenuWidget {
 public:
     /// Time until the next daily reward, "{0:D2}:{1:D2}:{2:D2}".
-    engine::Handle<MenuLabel> lblDailyReward;
+    engine::Handle<engine::ui::Label> lblDailyReward;
     /// The wheel marker: ready to spin, or waiting.
     engine::Handle<engine::GameObject> objWheelReady;
     engine::Handle<engine::GameObject> objWheelWaiting;
@@ -17,9 +18,9 @@ public:
     /// Follows the hangar's special-prize point on screen.
     engine::Handle<engine::GameObject> icnSpecialPrize;
     /// Slide-in containers; their alpha follows ShowPercent.
-    engine::Handle<MenuPanel> contLeft;
-    engine::Handle<MenuPanel> contRight;
-    engine::Handle<MenuPanel> contBottom;
+    engine::Handle<engine::ui::Panel> contLeft;
+    engine::Handle<engine::ui::Panel> contRight;
+    engine::Handle<engine::ui::Panel> contBottom;
 
     void Update() override;
     void SetData(const std::string& serializedData) override;

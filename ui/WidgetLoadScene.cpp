@@ -1,8 +1,13 @@
 #include "ui/WidgetLoadScene.h"
 
 #include "core/CommonDB.h"
+#include "core/GameDic.h"
+#include "engine/InvariantText.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/ProgressBar.h"
 
 #include <algorithm>
 
@@ -35,6 +40,15 @@ void WidgetLoadScene::SetData(const std::string& serializedData) {
     else if (kind == "4") panel = &objNavyOnline;
     if (panel && *panel) (*panel)->SetActive(true);
     if (kind != "Hangar" && panel && CountMissionPlay) CountMissionPlay();
+
+    if (lblDestination) {
+        std::string title;
+        if (kind == "Hangar") title = GameDic::tr(Dic::to_hangar);
+        else if (auto op = engine::InvariantText::ParseInt(kind);
+                 op && *op >= 0 && *op < static_cast<int>(CommonDB::Operations.size()))
+            title = CommonDB::Operations[static_cast<size_t>(*op)].Name;
+        lblDestination->text = title;
+    }
 }
 
 void WidgetLoadScene::Update() {

@@ -3,6 +3,7 @@
 // shown it hands its data fields to the game manager's loader ("Hangar";
 // "0#mission#checkpoint"; "1#mission"; "2#scene", "3#scene", "4#scene").
 #include "engine/Object.h"
+#include "engine/ui/Fwd.h"
 #include "ui/MenuWidget.h"
 
 #include <functional>
@@ -25,10 +26,12 @@ public:
     engine::Handle<engine::GameObject> objTeamOnline;
     engine::Handle<engine::GameObject> objNavyOnline;
     engine::Handle<engine::GameObject> objDeathMatch;
-    engine::Handle<MenuBar> progress;
-    engine::Handle<MenuLabel> lblTipOfTheDay;
+    engine::Handle<engine::ui::ProgressBar> progress;
+    engine::Handle<engine::ui::Label> lblTipOfTheDay;
+    /// Where the load goes: the hangar, or the operation's name.
+    engine::Handle<engine::ui::Label> lblDestination;
     /// Its alpha follows ShowPercent.
-    engine::Handle<MenuPanel> contMain;
+    engine::Handle<engine::ui::Panel> contMain;
     /// A load waits for the screen to be fully shown.
     bool LoadLevel = false;
 

@@ -3,6 +3,9 @@
 #include "core/CommonDB.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/ProgressBar.h"
 
 #include <algorithm>
 

@@ -1,6 +1,8 @@
 #include "ui/WidgetToast.h"
 
 #include "engine/GameObject.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Panel.h"
 
 void WidgetToast::Awake() {
     ShowPercent = 0;

@@ -3,13 +3,14 @@
 // navigator sets its animation speed from the toast's duration, so it fades in
 // over that many seconds and out over as many. One toast at a time.
 #include "engine/Object.h"
+#include "engine/ui/Fwd.h"
 #include "ui/MenuWidget.h"
 
 class WidgetToast : public MenuWidget {
 public:
-    engine::Handle<MenuLabel> lblContent;
+    engine::Handle<engine::ui::Label> lblContent;
     /// Its alpha follows ShowPercent.
-    engine::Handle<MenuPanel> contCenter;
+    engine::Handle<engine::ui::Panel> contCenter;
 
     /// Starts hidden and switched off: the first toast must find it free.
     void Awake() override;

@@ -3,6 +3,7 @@
 // the main scene builds its menu layer, and stepped on the scene fixture.
 #include "core/Cipher.h"
 #include "core/CommonDB.h"
+#include "core/GameDic.h"
 #include "core/GameClient.h"
 #include "core/VeltraAnalytics.h"
 #include "engine/Files.h"
@@ -10,6 +11,13 @@
 #include "engine/Overrides.h"
 #include "engine/Prefs.h"
 #include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/ProgressBar.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Sprite.h"
 #include "tests/common/SceneFixture.h"
 #include "ui/GUIManager.h"
 #include "ui/MenuWidget.h"
@@ -48,6 +56,21 @@ public:
     void User_Taped(engine::Vector3) override { ++taps; }
     void MoveIranMap(engine::Vector2 delta) override { moved = delta; }
     void DeselectAllMissions() override { ++deselects; }
+};
+
+/// A chosen language with the two sprite formats of the top bar.
+struct ScopedLang {
+    GameLang lang;
+    GameLang* previous = GameDic::Lang;
+    explicit ScopedLang(EnumLangs code = EnumLangs::en) {
+        lang.EnumLang = code;
+        lang.LangAlign = IsRightToLeft(code) ? Alignment::RightToLeft : Alignment::LeftToRight;
+        lang.DyTexts = {{"%rank_icon%", "Rank {0}"}, {"%pilot_av%", "Pilot {0}"}};
+        GameDic::Lang = &lang;
+    }
+    ~ScopedLang() { GameDic::Lang = previous; }
+    ScopedLang(const ScopedLang&) = delete;
+    ScopedLang& operator=(const ScopedLang&) = delete;
 };
 
 inline const std::string& BuiltInDb() {

@@ -32,15 +32,15 @@ protected:
 
 TEST_F(GuiParts, TypewriterRevealsOneCharacterPerDelay) {
     auto* writer = Make<GUITypeWrite>("Writer");
-    writer->label = writer->gameObject()->AddComponent<MenuLabel>();
+    writer->label = writer->gameObject()->AddComponent<engine::ui::Label>();
     writer->label->alpha = 0.3f;
-    writer->label->alignment = MenuTextAlign::Right;
+    writer->label->alignment = engine::ui::TextAlign::Right;
     StepFrames(1);
 
     writer->SetText("ab\ncd");
     EXPECT_EQ(writer->label->text, "");
     EXPECT_EQ(writer->label->alpha, 1.0f);
-    EXPECT_EQ(writer->label->alignment, MenuTextAlign::Left);
+    EXPECT_EQ(writer->label->alignment, engine::ui::TextAlign::Left);
     EXPECT_TRUE(writer->WritingOnScreen);
     EXPECT_EQ(writer->FullText(), "ab\ncd");
 
@@ -53,9 +53,28 @@ TEST_F(GuiParts, TypewriterRevealsOneCharacterPerDelay) {
     EXPECT_FALSE(writer->WritingOnScreen);
 }
 
+TEST_F(GuiParts, TypewriterRightToLeftReversesTheLinesAndGrowsEachFromItsEnd) {
+    navtest::ScopedLang persian(EnumLangs::fa);
+    auto* writer = Make<GUITypeWrite>("Writer");
+    writer->label = writer->gameObject()->AddComponent<engine::ui::Label>();
+    StepFrames(1);
+    writer->SetText("ab\ncd"); // shaped text, in visual order
+    EXPECT_EQ(writer->label->alignment, engine::ui::TextAlign::Right);
+    EXPECT_EQ(writer->FullText(), "cd\nab");
+    std::vector<std::string> steps;
+    StepSeconds(0.1); // look half way between steps
+    for (int i = 0; i < 6; ++i) {
+        StepSeconds(0.2);
+        steps.push_back(writer->label->text);
+    }
+    // A finished line rests one step before the next begins.
+    EXPECT_EQ(steps, (std::vector<std::string>{"d\n", "cd\n", "cd\n", "cd\nb", "cd\nab", "cd\nab"}));
+    EXPECT_FALSE(writer->WritingOnScreen);
+}
+
 TEST_F(GuiParts, TypewriterCountsCharactersNotBytes) {
     auto* writer = Make<GUITypeWrite>("Writer");
-    writer->label = writer->gameObject()->AddComponent<MenuLabel>();
+    writer->label = writer->gameObject()->AddComponent<engine::ui::Label>();
     StepFrames(1);
     writer->SetText("سلام");
     StepSeconds(0.21);
@@ -69,12 +88,12 @@ TEST_F(GuiParts, TypewriterCountsCharactersNotBytes) {
 
 TEST_F(GuiParts, TypewriterKeepsCentredLabelsAndSkipsEmptyText) {
     auto* writer = Make<GUITypeWrite>("Writer");
-    writer->label = writer->gameObject()->AddComponent<MenuLabel>();
-    writer->label->alignment = MenuTextAlign::Center;
+    writer->label = writer->gameObject()->AddComponent<engine::ui::Label>();
+    writer->label->alignment = engine::ui::TextAlign::Center;
     StepFrames(1);
     writer->SetText("");
     EXPECT_FALSE(writer->WritingOnScreen);
-    EXPECT_EQ(writer->label->alignment, MenuTextAlign::Center);
+    EXPECT_EQ(writer->label->alignment, engine::ui::TextAlign::Center);
 }
 
 // ---- no-connection badge ------------------------------------------------------------
@@ -136,7 +155,7 @@ TEST_F(GuiParts, ButtonShineSweepsAlongXAtItsHeight) {
 
 TEST_F(GuiParts, GoldShineTakesScaleAndAlphaFromItsCurvesAndTurns) {
     auto* shine = Make<GUIGoldShine>("GoldShine");
-    auto* sprite = Make<MenuSprite>("Sparkle", shine->gameObject());
+    auto* sprite = Make<engine::ui::Sprite>("Sparkle", shine->gameObject());
     shine->Shines.push_back({sprite, engine::AnimationCurve::Linear(0, 0, 4, 1)});
     StepFrames(1);
     StepSeconds(1);
@@ -148,7 +167,7 @@ TEST_F(GuiParts, GoldShineTakesScaleAndAlphaFromItsCurvesAndTurns) {
 
 TEST_F(GuiParts, ScrollArrowsShowWhereThereIsMore) {
     auto* arrows = Make<GUIScrollViewAdditional>("Arrows");
-    arrows->scrollBar = Make<MenuScrollBar>("Bar");
+    arrows->scrollBar = Make<engine::ui::ScrollBar>("Bar");
     arrows->objLeft = GameObject::Create("Left");
     arrows->objRight = GameObject::Create("Right");
     struct Case {
@@ -169,7 +188,7 @@ TEST_F(GuiParts, ScrollArrowsShowWhereThereIsMore) {
 
 TEST_F(GuiParts, FrameRateIsOffUntilTheSettingTurnsItOn) {
     auto* fps = Make<FPSDisplay>("FPS");
-    fps->lblFPS = Make<MenuLabel>("Label", fps->gameObject());
+    fps->lblFPS = Make<engine::ui::Label>("Label", fps->gameObject());
     StepFrames(1);
     EXPECT_FALSE(fps->lblFPS->gameObject()->activeSelf());
 
@@ -226,9 +245,9 @@ TEST_F(GuiParts, TutorialMessageStopsTheGameUntilTapped) {
         box = Make<IncomingMessage>("Incoming");
         box->objBox = GameObject::Create("Box", box->gameObject());
         auto* writer = Make<GUITypeWrite>("Text", box->objBox.Get());
-        writer->label = writer->gameObject()->AddComponent<MenuLabel>();
+        writer->label = writer->gameObject()->AddComponent<engine::ui::Label>();
         box->txtMessage = writer;
-        box->lblTap = Make<MenuLabel>("Tap", box->objBox.Get());
+        box->lblTap = Make<engine::ui::Label>("Tap", box->objBox.Get());
     }
     StepFrames(1);
     EXPECT_EQ(IncomingMessage::Me, box);
@@ -250,8 +269,8 @@ TEST_F(GuiParts, TutorialMessageStopsTheGameUntilTapped) {
 
 TEST_F(GuiParts, InputDisplayShowsTheTypedText) {
     auto* input = Make<GUIInput>("Input");
-    input->input = Make<MenuInputField>("Field", input->gameObject());
-    input->lblDisplay = Make<MenuLabel>("Display", input->gameObject());
+    input->input = Make<engine::ui::InputField>("Field", input->gameObject());
+    input->lblDisplay = Make<engine::ui::Label>("Display", input->gameObject());
     input->input->value = "Maverick";
     input->ShowText();
     EXPECT_EQ(input->lblDisplay->text, "Maverick");

@@ -9,6 +9,7 @@ using namespace navtest;
 
 class GuiTopBar : public LayerFixture {
 protected:
+    ScopedLang english;
     ProbeScreen* fillEnergy = nullptr;
     ProbeScreen* shop = nullptr;
     ProbeScreen* profile = nullptr;
@@ -31,6 +32,7 @@ protected:
         MenuLinks::Client = [this] { return client.get(); };
         GUIManager::FillInitInfo();
     }
+
 
     GUITop* top() { return nav->TopWidget.Get(); }
     static int Number(const std::string& text) {
@@ -85,6 +87,10 @@ TEST_F(GuiTopBar, LevelTrophyNameAndAvatar) {
     EXPECT_EQ(nav->lblTrophy->text, "120");
     EXPECT_FLOAT_EQ(nav->prgsTrophy->value, CommonDB::LevelBarFill(CommonDB::LeaguePercent(120)));
     EXPECT_EQ(nav->lblPlayerName->text, "Ace Pilot");
+    EXPECT_EQ(nav->icnAvatar->spriteName, "Pilot 3");
+    const int league = CommonDB::TrophyToLeague(120);
+    EXPECT_EQ(nav->icnLeague->spriteName,
+              "Rank " + std::to_string(CommonDB::Leagues[static_cast<size_t>(league)].Category.Val()));
     // FillInitInfo plays no effects.
     EXPECT_FALSE(nav->effXP->activeSelf());
     EXPECT_FALSE(nav->effTrophy->activeSelf());
@@ -116,9 +122,8 @@ TEST_F(GuiTopBar, XPEffectOnlyWhenXPRoseAndAsked) {
 }
 
 TEST_F(GuiTopBar, EnergyCountdownAndFull) {
-    top()->gameObject()->SetActive(true);
     client->energy_time = now - 3 * 900 - 100; // three points, 800 s to the fourth
-    StepFrames(1);
+    top()->gameObject()->SetActive(true);       // shows it at once
     EXPECT_FLOAT_EQ(top()->EnergyFill(), 3.0f / 8.0f);
     EXPECT_FLOAT_EQ(top()->prgsEnergy->value, 3.0f / 8.0f);
     EXPECT_EQ(top()->lblEnergyTimer->text, "13:20");
