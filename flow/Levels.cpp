@@ -15,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/TrailRenderer.h"
 
 #include <cmath>
 
@@ -77,8 +78,16 @@ public:
             c->transform()->LookAt(lp + fwd * 30.0f - Vector3(0, 4.0f, 0));
         }
     }
+    int frames = 0;
     void Start() override { Place(0.0f); }
-    void LateUpdate() override { Place(engine::Time::deltaTime); }
+    void LateUpdate() override {
+        Place(engine::Time::deltaTime);
+        // The first frames place the formation: no vapour from where the models were built.
+        if (++frames <= 2)
+            for (auto& f : fighters)
+                if (GameObject* g = f.Get())
+                    for (auto* t : g->GetComponentsInChildren<engine::TrailRenderer>(true)) t->Clear();
+    }
 };
 
 engine::MaterialPtr WaterMaterial(int level) {
