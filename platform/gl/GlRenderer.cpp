@@ -550,9 +550,12 @@ void Renderer::Impl::DrawBatches(bool transparent, const Matrix4x4& vp, const Ve
 
 void Renderer::Impl::DrawSingles(bool transparent, const Matrix4x4& vp, const Vector3& camPos, int queue) {
     std::vector<SingleDraw*> list;
-    for (auto& s : singles)
-        if (s.material->isTransparent() == transparent && (transparent || (s.material->renderQueue > 0) == (queue > 0)))
-            list.push_back(&s);
+    // Queue 2: transparent things drawn over everything else, effects included (the cockpit frame).
+    for (auto& s : singles) {
+        if (s.material->isTransparent() != transparent) continue;
+        if (transparent ? ((s.renderer->sortingOrder > 0) != (queue == 2)) : ((s.material->renderQueue > 0) != (queue > 0))) continue;
+        list.push_back(&s);
+    }
     if (list.empty()) return;
     if (transparent)
         std::stable_sort(list.begin(), list.end(), [](auto* a, auto* b) { return a->distance > b->distance; });
@@ -832,6 +835,7 @@ void Renderer::Impl::DrawCamera(Camera& cam, int width, int height) {
     DrawBatches(true, vp, camPos);
     BuildParticles(cam, camPos);
     DrawParticles(vp, camPos);
+    DrawSingles(true, vp, camPos, 2);
     SetBlend(0, false);
 }
 
@@ -979,6 +983,13 @@ void Renderer::Shutdown() {
 void Renderer::RenderFrame(int width, int height, int maxRenderHeight) {
     Impl& s = *m;
     auto t0 = std::chrono::steady_clock::now();
+    // The overlays draw with GL of their own: take nothing from their last frame for granted.
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     s.drawCalls = 0;
     s.triangles = 0;
     if (Light* sun = Light::Sun()) {
