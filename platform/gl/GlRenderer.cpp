@@ -251,6 +251,7 @@ struct Renderer::Impl {
     std::vector<uint32_t> pindices[2];
     int drawCalls = 0;
     int triangles = 0;
+    int skipped = 0;
 
     // Frame-wide lighting.
     Vector3 sunDir{0.3f, 0.8f, 0.4f};
@@ -826,16 +827,17 @@ void Renderer::Impl::DrawCamera(Camera& cam, int width, int height) {
     // Near things first, so the depth test rejects most of the ground behind them.
     // Near things first, so the depth test rejects most of the ground behind them; then the
     // ground, then what only fills the gaps (sea and far plains), then the sky.
-    DrawBatches(false, vp, camPos);
-    DrawSingles(false, vp, camPos, 0);
-    DrawTerrain(cam, frustum, vp, camPos);
-    DrawSingles(false, vp, camPos, 1);
-    if (cam.clearFlags == CameraClearFlags::Skybox) DrawSky(vp, camPos);
-    DrawSingles(true, vp, camPos);
-    DrawBatches(true, vp, camPos);
+    const bool meshes = !(skipped & Renderer::kMeshes);
+    if (meshes) DrawBatches(false, vp, camPos);
+    if (meshes) DrawSingles(false, vp, camPos, 0);
+    if (!(skipped & Renderer::kTerrain)) DrawTerrain(cam, frustum, vp, camPos);
+    if (meshes) DrawSingles(false, vp, camPos, 1);
+    if (cam.clearFlags == CameraClearFlags::Skybox && !(skipped & Renderer::kSky)) DrawSky(vp, camPos);
+    if (meshes) DrawSingles(true, vp, camPos);
+    if (meshes) DrawBatches(true, vp, camPos);
     BuildParticles(cam, camPos);
-    DrawParticles(vp, camPos);
-    DrawSingles(true, vp, camPos, 2);
+    if (!(skipped & Renderer::kEffects)) DrawParticles(vp, camPos);
+    if (meshes) DrawSingles(true, vp, camPos, 2);
     SetBlend(0, false);
 }
 
@@ -992,6 +994,7 @@ void Renderer::RenderFrame(int width, int height, int maxRenderHeight) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     s.drawCalls = 0;
     s.triangles = 0;
+    s.skipped = skippedPasses;
     if (Light* sun = Light::Sun()) {
         s.sunDir = -(sun->transform()->forward());
         s.sunColor = sun->color * sun->intensity;
