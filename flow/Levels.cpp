@@ -92,7 +92,7 @@ public:
 
 engine::MaterialPtr WaterMaterial(int level) {
     auto m = std::make_shared<engine::Material>("Water", engine::ShaderKind::Water,
-                                                level == 4 ? engine::Color(0.1f, 0.42f, 0.5f, 1) : engine::Color(0.08f, 0.24f, 0.32f, 1));
+                                                level == 4 ? engine::Color(0.08f, 0.36f, 0.44f, 1) : engine::Color(0.05f, 0.2f, 0.3f, 1));
     return m;
 }
 
@@ -131,7 +131,13 @@ LevelScene BuildLevel(int level, const LevelOptions& options) {
         const bool water = content::HasWater(level);
         const float y = water ? content::WaterLevel(level) : -2.0f;
         k.SetColor(255, 255, 255);
-        k.Quad(Vector3(-e, y, -e), Vector3(e, y, -e), Vector3(e, y, e), Vector3(-e, y, e), Vector3(0, y - 10, 0));
+        // A grid rather than one quad: fog is worked out at its corners.
+        const int n = 24;
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i) {
+                float x0 = -e + 2 * e * i / n, x1 = -e + 2 * e * (i + 1) / n, z0 = -e + 2 * e * j / n, z1 = -e + 2 * e * (j + 1) / n;
+                k.Quad(Vector3(x0, y, z0), Vector3(x1, y, z0), Vector3(x1, y, z1), Vector3(x0, y, z1), Vector3(x0, y - 10, z0));
+            }
         engine::MaterialPtr mat;
         if (water) mat = WaterMaterial(level);
         else mat = std::make_shared<engine::Material>("Far Ground", engine::ShaderKind::Lit,

@@ -852,7 +852,7 @@ bool Renderer::Init(std::string* error) {
     Impl& s = *m;
     if (!s.Build(s.mesh, shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
     if (!s.Build(s.terrain, shaders::kTerrainVertex, shaders::kTerrainFragment, error)) return false;
-    if (!s.Build(s.water, shaders::kMeshVertex, shaders::kWaterFragment, error)) return false;
+    if (!s.Build(s.water, shaders::kMeshVertex, (std::string(shaders::kFogFunction) + shaders::kWaterFragment).c_str(), error)) return false;
     if (!s.Build(s.sky, shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
     if (!s.Build(s.particle, shaders::kParticleVertex, shaders::kParticleFragment, error)) return false;
 
