@@ -107,10 +107,10 @@ LevelScene BuildLevel(int level, const LevelOptions& options) {
 
     GameObject* levelRoot = GameObject::Create("Level " + std::to_string(level));
     std::vector<engine::Terrain*> tiles;
-    for (const content::TerrainTileSpec& spec : content::BuildTerrainTiles(level)) {
-        GameObject* t = GameObject::Create("Terrain " + std::to_string(spec.index), levelRoot);
-        t->transform()->SetPosition(spec.position);
-        tiles.push_back(t->AddComponent<engine::Terrain>(spec.data));
+    for (const content::GeneratedTile& tile : content::BuildTerrainTiles(level)) {
+        GameObject* t = GameObject::Create("Terrain " + std::to_string(tile.index), levelRoot);
+        t->transform()->SetPosition(tile.position);
+        tiles.push_back(t->AddComponent<engine::Terrain>(tile.data));
     }
     for (size_t i = 0; i < tiles.size(); ++i) {
         GameObject* t = tiles[i]->gameObject();

@@ -250,24 +250,24 @@ engine::TexturePtr TerrainColorMap(int level, int tile, int size) {
     return tex;
 }
 
-std::vector<TerrainTileSpec> BuildTerrainTiles(int level, int resolution, int colorMapSize) {
-    std::vector<TerrainTileSpec> tiles;
+std::vector<GeneratedTile> BuildTerrainTiles(int level, int resolution, int colorMapSize) {
+    std::vector<GeneratedTile> tiles;
     const float s = TerrainTileSize(level);
     for (int t = 0; t < TerrainTileCount(level); ++t) {
-        TerrainTileSpec spec;
-        spec.index = t;
-        spec.position = TileCorner(level, t);
-        spec.data = std::make_shared<engine::TerrainData>(resolution, engine::Vector3(s, kHeightRange, s));
+        GeneratedTile tile;
+        tile.index = t;
+        tile.position = TileCorner(level, t);
+        tile.data = std::make_shared<engine::TerrainData>(resolution, engine::Vector3(s, kHeightRange, s));
         for (int j = 0; j < resolution; ++j)
             for (int i = 0; i < resolution; ++i) {
-                float x = spec.position.x + s * i / (resolution - 1), z = spec.position.z + s * j / (resolution - 1);
-                spec.data->SetHeight01(i, j, (TerrainHeightAt(level, x, z) - kBaseHeight) / kHeightRange);
+                float x = tile.position.x + s * i / (resolution - 1), z = tile.position.z + s * j / (resolution - 1);
+                tile.data->SetHeight01(i, j, (TerrainHeightAt(level, x, z) - kBaseHeight) / kHeightRange);
             }
         auto layer = std::make_shared<engine::TerrainLayer>();
         layer->diffuseTexture = TerrainColorMap(level, t, colorMapSize);
         layer->tileSize = engine::Vector2(s, s);
-        spec.data->terrainLayers.push_back(layer);
-        tiles.push_back(spec);
+        tile.data->terrainLayers.push_back(layer);
+        tiles.push_back(tile);
     }
     return tiles;
 }
