@@ -229,8 +229,8 @@ void BM_MissionFrame1280x720(benchmark::State& state) {
         state.counters["triangles"] = triangles;
         state.counters["particles"] = particles;
         state.counters["renderer_cpu_ms"] = RenderStats::cpuMs;
-        state.counters["empty_frame_ms"] = empty.median;
-        state.counters["x_empty_frame"] = t.median / std::max(empty.median, 1e-6);
+        state.counters["empty_frame_mean_ms"] = empty.mean;
+        state.counters["x_empty_frame"] = t.mean / std::max(empty.mean, 1e-6);
         World::Clear();
         Routines::StopEverything();
     }
