@@ -217,19 +217,23 @@ void BM_MissionFrame1280x720(benchmark::State& state) {
             state.counters[part.name] = serial.median - without.median;
         }
         window.SetSkippedPasses(0);
-        state.SetIterationTime(t.median / 1000.0);
+        // As the game runs the GPU works on one frame while the next is prepared, so single
+        // frame intervals come out short and long in turn: the mean is the frame time, the
+        // serial median (each frame waiting for its pixels) the latency.
+        state.SetIterationTime(t.mean / 1000.0);
         state.counters["median_ms"] = t.median;
         state.counters["p95_ms"] = t.p95;
         state.counters["mean_ms"] = t.mean;
         state.counters["game_step_ms"] = t.simMs;
         state.counters["submit_ms"] = t.submitMs;
         state.counters["serial_median_ms"] = serial.median;
-        state.counters["fps"] = 1000.0 / t.median;
+        state.counters["fps"] = 1000.0 / t.mean;
         state.counters["draw_calls"] = drawCalls;
         state.counters["triangles"] = triangles;
         state.counters["particles"] = particles;
         state.counters["renderer_cpu_ms"] = RenderStats::cpuMs;
         state.counters["empty_frame_mean_ms"] = empty.mean;
+        state.counters["empty_frame_median_ms"] = empty.median;
         state.counters["x_empty_frame"] = t.mean / std::max(empty.mean, 1e-6);
         World::Clear();
         Routines::StopEverything();
