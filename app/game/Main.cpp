@@ -19,7 +19,10 @@
 #include "engine/Time.h"
 #include "engine/Watch.h"
 #include "engine/World.h"
+#include "platform/audio/SdlAudioDevice.h"
+#include "platform/http/Http.h"
 #include "platform/null/NullPlatform.h"
+#include "tools/soundgen/SoundGen.h"
 #include "platform/sdl/SdlPlatform.h"
 
 #include <cstdio>
@@ -80,6 +83,7 @@ int main(int argc, char** argv) {
     engine::RunOptions::offline = opt.offline;
     engine::RunOptions::dumpUi = opt.dumpUi;
     engine::RunOptions::dumpProfile = opt.dumpProfile;
+    engine::RunOptions::tags = opt.tags;
     // A run without --seed is a real game: every start differs. Test runs pass one.
     engine::RunOptions::seed = opt.seed ? *opt.seed : (static_cast<unsigned long long>(std::random_device{}()) << 32 |
                                                         std::random_device{}());
@@ -125,6 +129,17 @@ int main(int argc, char** argv) {
         platform = std::make_unique<platform::NullPlatform>(1.0 / 60.0, opt.width, opt.height);
     }
     engine::RunOptions::headless = platform->IsHeadless();
+    // Sounds are made from their recipes on first use; a window gets a sound device.
+    soundgen::RegisterSounds();
+    platform::SdlAudioDevice audioDevice;
+    if (window) {
+        std::string audioError;
+        if (!audioDevice.Open({}, &audioError)) engine::Log::Warning("No sound device (" + audioError + "); playing silent");
+    } else {
+        platform::NullPlatform::WaitForIo = [](double seconds) {
+            if (platform::Http::Pending() > 0) platform::Http::Wait(static_cast<int>(seconds * 1000.0));
+        };
+    }
     engine::Screen::width = platform->ScreenWidth();
     engine::Screen::height = platform->ScreenHeight();
 

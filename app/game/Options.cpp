@@ -14,6 +14,7 @@ const char* Usage() {
            "  --prefs KEY=VALUE     put a stored setting before start (repeatable;\n"
            "                        i:KEY=5 int, f:KEY=0.5 float, s:KEY=… text;\n"
            "                        without a prefix whole numbers are ints)\n"
+           "  --tag KEY=VALUE       set an analytics tag at start-up (repeatable; whole numbers are ints)\n"
            "  --offline             no game server\n"
            "  --script FILE         timed input (see engine/Script.h)\n"
            "  --trace CATS          trace categories, comma-separated, or all\n"
@@ -80,7 +81,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             }
         }
         else if (a == "--root" || a == "--data" || a == "--script" || a == "--trace" || a == "--until" ||
-                 a == "--scene" || a == "--set" || a == "--prefs" || a == "--seed" || a == "--max-seconds") {
+                 a == "--scene" || a == "--set" || a == "--prefs" || a == "--tag" || a == "--seed" || a == "--max-seconds") {
             auto v = value();
             if (!v) return std::nullopt;
             if (a == "--root") o.root = *v;
@@ -101,6 +102,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                     return std::nullopt;
                 }
                 o.prefs.push_back(*v);
+            } else if (a == "--tag") {
+                if (v->find('=') == std::string::npos) {
+                    error = "--tag needs KEY=VALUE, not '" + *v + "'";
+                    return std::nullopt;
+                }
+                o.tags.push_back(*v);
             } else if (a == "--seed") {
                 auto n = engine::InvariantText::ParseInt64(*v);
                 if (!n || *n < 0) {

@@ -13,6 +13,7 @@ struct Options {
     std::optional<unsigned long long> seed;
     std::vector<std::string> sets;  ///< Object.Field=value
     std::vector<std::string> prefs; ///< KEY=VALUE (i:KEY=… int, f:KEY=… float, s:KEY=… text)
+    std::vector<std::string> tags;  ///< analytics tags KEY=VALUE set at start-up
     bool offline = false;
     std::optional<std::string> script;
     std::string trace;

@@ -1,0 +1,123 @@
+#pragma once
+// The request queue: every request to the game server's API goes through one
+// first-in, first-out queue, one request in flight at a time. The head is sent
+// again every TimeOut seconds until a reply for it arrives; the first reply
+// completes it and calls its callback once, with the reply text or with
+// nothing when it failed. Every packet carries one request id on all of its
+// sends, so the server applies it once however often it arrives.
+//
+// On top sit the profile requests and the few service requests of the game.
+#include "core/GameDic.h"
+#include "core/MongoClient.h"
+#include "engine/Component.h"
+#include "net/Packet.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class GameClient;
+
+class PacketManager : public engine::Component {
+public:
+    static inline PacketManager* Me = nullptr;
+    static inline std::deque<Packet> PacketQueue;
+    /// Seconds between sends of a head that has no reply yet ("PacketManager.TimeOut").
+    float TimeOut = 10.0f;
+    /// Seconds until the head goes out (again); 0 or less sends on this frame.
+    float Timer = 0.0f;
+    static inline int MaxLeaderBoardUsers = 100;
+
+    // ---- hooks the boot sets ----------------------------------------------------------
+    /// The live profile (the game manager's Client); requests that need it do nothing without.
+    static inline std::function<GameClient*()> Client;
+    /// Shows the lost-connection indicator (an Online request failed).
+    static inline std::function<void()> ShowNoConnection;
+    /// Shows a dictionary text as a toast.
+    static inline std::function<void(Dic key)> ShowToast;
+    /// After a restored profile took over: the profile-finished step again and the settings screen closes.
+    static inline std::function<void()> OnClientRestored;
+    /// The restore was refused on the device (own code) or by the server: the screen may close.
+    static inline std::function<void()> OnRestoreRefused;
+    /// The name or avatar display needs refreshing.
+    static inline std::function<void()> OnNameChanged;
+    static inline std::function<void()> OnAvatarChanged;
+    /// Seconds on a steady clock. The resend timer runs on real time so that a
+    /// headless run's simulated frames cannot outrun the network.
+    static inline std::function<double()> Clock;
+
+    void Awake() override;
+    void OnDestroy() override;
+    void Update() override;
+
+    /// Appends to the queue (giving the packet its request id and place).
+    static void AddPacket(Packet packet);
+    /// The pump, once per frame (Update calls it).
+    void Pump();
+    /// Drops every queued packet; replies still on their way are ignored.
+    static void Clear();
+    /// A fresh 128-bit random request id, as 32 hex digits.
+    static std::string NewRequestId();
+
+    using ReplyCallback = std::function<void(const PacketReply& reply)>;
+
+    // ---- profile requests -----------------------------------------------------------------
+    /// PUT "client" with the whole profile.
+    static void ClientNew(ReplyCallback callBack);
+    /// The creation reply's "client_id", "client_un", "client_no" stored as MainId,
+    /// MainUsername and MainNo; false ("Can not Create New Client: " logged) when it does not parse.
+    static bool StoreNewClientReply(const PacketReply& reply);
+    /// Saves the profile, then PUTs the listed keys (all keys when the list is
+    /// empty) to "client_id/{MainId}". A reply "none" deletes the stored "ClientId".
+    static void ClientUpdate(const std::optional<std::string>& extraInfo, ReplyCallback callBack,
+                             const std::vector<std::string>& keys);
+    static void ClientUpdate() { ClientUpdate(std::nullopt, {}, {}); }
+    static void ClientUpdate(const std::vector<std::string>& keys) { ClientUpdate(std::nullopt, {}, keys); }
+    static void ClientUpdate(ReplyCallback callBack) { ClientUpdate(std::nullopt, std::move(callBack), {}); }
+    static void ClientUpdate(ReplyCallback callBack, const std::vector<std::string>& keys) {
+        ClientUpdate(std::nullopt, std::move(callBack), keys);
+    }
+    static void ClientUpdate(const std::optional<std::string>& extraInfo, ReplyCallback callBack) {
+        ClientUpdate(extraInfo, std::move(callBack), {});
+    }
+    /// Restores the account of player `client_no` with its PIN `password`. The
+    /// device's own save code is never sent.
+    static void ClientRestore(int client_no, const std::string& password);
+    /// Applies a restore reply (a profile object) to the live profile; false when it does not parse.
+    static bool ApplyRestoreReply(const std::string& reply);
+    static void ClientChangeName(const std::string& newName);
+    static void ClientChangeAvatar(int avatarNo);
+    /// GET "find_opp/{MainId}/{mm_score}/{oppCnt}": `oppIds` gets the ids, or nothing when the reply is no array.
+    static void FindOpponents(int mm_score, int oppCnt,
+                              std::function<void(const std::optional<std::vector<std::string>>& ids)> oppIds);
+    /// PUT "clients": `func` gets one dictionary per player, or nothing when the reply is no array.
+    static void ClientMultiLoad(const std::vector<std::string>& userIds, const std::string& detail,
+                                const std::string& sortBy, int ascending,
+                                std::function<void(const std::optional<std::vector<MongoClientDict>>& clients)> func);
+    /// GET "leader_board/{no}/{MaxLeaderBoardUsers}/{MainId}"; the reply goes to `callBack` unchanged.
+    static void LeaderBoard(int leaderBoardNo, ReplyCallback callBack);
+    /// GET "debug/{value}"; the reply is not used.
+    static void DebugOnServer(const std::string& debugValue);
+    /// GET "later/{MainId}": the changes the server holds for this profile.
+    static void ClientLaterUpdate(ReplyCallback callBack);
+    /// PUT "client_inv/{invitedNo}/{prize}" with an empty object.
+    static void ShopInvRedeem(int64_t invitedNo, int prize, ReplyCallback callBack);
+    /// PUT "game_over" with the record's JSON object; the reply is not used.
+    static void GameOver(const std::string& recordJson);
+    /// GET "client_id/{clientId}": a reply starting with "locked" goes to `func`
+    /// as it is; a profile object is copied into `loadedClient` first.
+    static void ClientLoad(const std::string& clientId, std::shared_ptr<GameClient> loadedClient, ReplyCallback func);
+    /// GET "ping": sets the clock difference from the reply; `callBack(true)` when there was one.
+    static void Ping(std::function<void(bool)> callBack);
+    /// GET "files/{dbName}": the file text.
+    static void GetCommonDB(const std::string& dbName, ReplyCallback callback);
+
+private:
+    static void OnReply(unsigned long long serial, unsigned long long sendNo, int code, const std::string& text);
+    void SendHead();
+    double m_lastTick = -1;
+};

@@ -1,0 +1,586 @@
+#include "net/ServerManager.h"
+
+#include "core/Cipher.h"
+#include "core/CommonDB.h"
+#include "core/GameDic.h"
+#include "core/GameLang.h"
+#include "core/VeltraDebug.h"
+#include "engine/Files.h"
+#include "engine/InvariantText.h"
+#include "engine/Log.h"
+#include "engine/Loop.h"
+#include "engine/Overrides.h"
+#include "engine/Prefs.h"
+#include "engine/RunOptions.h"
+#include "engine/Time.h"
+#include "engine/Watch.h"
+#include "platform/http/Http.h"
+#include "services/RemoteConfigManager.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cctype>
+#include <chrono>
+#include <map>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+using platform::Http;
+using platform::HttpHeaders;
+using platform::HttpRequest;
+using platform::HttpResponse;
+
+// ---- the frame pump ------------------------------------------------------------------
+
+namespace net {
+namespace {
+int g_pumpHolders = 0;
+int g_pumpHook = 0;
+std::vector<std::function<void()>>& Deferred() {
+    static std::vector<std::function<void()>> d;
+    return d;
+}
+void PumpFrame() {
+    // Completions of requests that never went out first, in the order they were made.
+    std::vector<std::function<void()>> due;
+    due.swap(Deferred());
+    for (auto& f : due) f();
+    Http::Pump();
+}
+} // namespace
+
+void HoldPump() {
+    if (g_pumpHolders++ == 0) g_pumpHook = engine::Loop::AddFrameStartHook(&PumpFrame);
+}
+
+void ReleasePump() {
+    if (g_pumpHolders > 0 && --g_pumpHolders == 0) {
+        engine::Loop::RemoveFrameStartHook(g_pumpHook);
+        g_pumpHook = 0;
+    }
+}
+
+void Defer(std::function<void()> completion) { Deferred().push_back(std::move(completion)); }
+
+void StartUpLog(std::string_view text, std::string_view category) {
+    VeltraDebug::Log(text);
+    engine::Trace::Print(category, text);
+}
+
+} // namespace net
+
+namespace {
+
+const HttpHeaders& GetHeaders() {
+    static const HttpHeaders h{{"Cache-Control", "max-age=0, no-cache, no-store"}, {"Pragma", "no-cache"}};
+    return h;
+}
+
+/// A start-up failure: logged as the failure of an outside service and traced.
+void StartUpError(std::string_view operation, std::string_view error, std::string_view category = "net") {
+    VeltraDebug::UnableTo(operation, error);
+    engine::Trace::Print(category, std::string("KTV## Unable to ") + std::string(operation) + " : " + std::string(error));
+}
+
+/// Time stamps of files that are on their way; stored once the file is in place.
+std::map<std::string, std::string>& PendingStamps() {
+    static std::map<std::string, std::string> s;
+    return s;
+}
+
+/// The database file of this start, for the stamp once it loaded.
+std::string g_dbFileName;
+/// A remote-configuration fetch from the server is under way.
+bool g_configPending = false;
+
+bool IsDigits(std::string_view s) {
+    if (s.empty() || s.size() > 20) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+std::string Trim(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && (s[b] == ' ' || s[b] == '\t' || s[b] == '\r' || s[b] == '\n')) ++b;
+    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r' || s[e - 1] == '\n')) --e;
+    return std::string(s.substr(b, e - b));
+}
+
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double UtcNowSeconds() {
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+/// Days since 1970-01-01 of a civil date (proleptic Gregorian).
+int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<int64_t>(doe) - 719468;
+}
+
+/// "MM/dd/yyyy" and "HH:mm" of UTC seconds: the invariant short date and time.
+std::pair<std::string, std::string> ShortDateTime(double utcSeconds) {
+    int64_t s = static_cast<int64_t>(std::floor(utcSeconds));
+    int64_t days = s >= 0 ? s / 86400 : (s - 86399) / 86400;
+    int64_t rem = s - days * 86400;
+    // Civil date from days (inverse of DaysFromCivil).
+    int64_t z = days + 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    int64_t y = static_cast<int64_t>(yoe) + era * 400;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
+    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
+    y += m <= 2;
+    using engine::InvariantText;
+    std::string date = InvariantText::FormatD(m, 2) + "/" + InvariantText::FormatD(d, 2) + "/" + InvariantText::FormatD(y, 4);
+    std::string time = InvariantText::FormatD(rem / 3600, 2) + ":" + InvariantText::FormatD(rem % 3600 / 60, 2);
+    return {date, time};
+}
+
+/// Mirrors the database loader's log lines into the "db" trace while it runs.
+class DbTraceScope {
+public:
+    DbTraceScope()
+        : m_sink(engine::Log::AddSink([](engine::LogLevel, std::string_view line) { engine::Trace::Print("db", line); })) {}
+    ~DbTraceScope() { engine::Log::RemoveSink(m_sink); }
+    DbTraceScope(const DbTraceScope&) = delete;
+    DbTraceScope& operator=(const DbTraceScope&) = delete;
+
+private:
+    int m_sink;
+};
+
+/// The address page's reply, deciphered and checked; nothing (and why) when it is not a server address.
+std::optional<std::string> DecipherAddress(std::string_view stored, std::string& why) {
+    Deciphered plain = Cipher::Decrypt(Trim(stored));
+    if (!plain) {
+        why = "not an enciphered address: " + plain.error;
+        return std::nullopt;
+    }
+    if (!ServerManager::IsServerAddress(*plain.text)) {
+        why = "not a host name or address";
+        return std::nullopt;
+    }
+    return plain.text;
+}
+
+/// Step 2 of the start-up: IPAddress from stored settings, else (or when the
+/// stored value is unusable) from the store record.
+void ResolveAddress() {
+    const std::string recordAddress = GameDic::Store.IpAddress;
+    if (!engine::Prefs::HasKey(ServerManager::kAddressKey)) {
+        engine::Prefs::SetString(ServerManager::kAddressKey, Cipher::Encrypt(recordAddress));
+        engine::Prefs::Save();
+    }
+    std::string why;
+    if (auto address = DecipherAddress(engine::Prefs::GetString(ServerManager::kAddressKey), why)) {
+        ServerManager::IPAddress = *address;
+        return;
+    }
+    // One bad stored value must not stop every later start: back to the record's.
+    StartUpError("Read Stored IP Address", why);
+    engine::Prefs::SetString(ServerManager::kAddressKey, Cipher::Encrypt(recordAddress));
+    engine::Prefs::Save();
+    ServerManager::IPAddress = recordAddress;
+}
+
+} // namespace
+
+// ---- component ---------------------------------------------------------------------
+
+void ServerManager::Awake() {
+    Me = this;
+    net::HoldPump();
+    if (OnWake) OnWake();
+
+    ProjectName = GameDic::Store.ProjectName;
+    PortNo = GameDic::Store.PortNo;
+    Website = GameDic::Store.Website;
+    ServerPort = GameDic::Store.ServerPort.empty() ? "80" : GameDic::Store.ServerPort;
+    CountryUrl.clear();
+    engine::Overrides::Apply("ServerManager", "CountryUrl", CountryUrl);
+    engine::Overrides::Apply("ServerManager", "DebugDBName", DebugDBName);
+    engine::Overrides::Apply("ServerManager", "UseLocalDic", UseLocalDic);
+    bool https = false;
+    engine::Overrides::Apply("ServerManager", "Https", https);
+    Scheme = https ? "https" : "http";
+    Http::SetAllowHttps(https);
+
+    // The best address known before the refresh, so early requests go somewhere sensible.
+    ResolveAddress();
+    InstallRemoteConfig();
+    if (RunStartUp) StartCoroutine(RefreshIPAdress());
+}
+
+void ServerManager::OnDestroy() {
+    if (Me == this) Me = nullptr;
+    net::ReleasePump();
+}
+
+int ServerManager::CurrentTimeRough() {
+    return static_cast<int>(engine::Time::realtimeSinceStartup) - ServerClientTimeDifference;
+}
+
+// ---- URLs ----------------------------------------------------------------------------
+
+std::string ServerManager::ServerBase() {
+    std::string base = Scheme + "://" + IPAddress;
+    if (IPAddress.find(':') == std::string::npos) base += ":" + ServerPort;
+    return base;
+}
+
+std::string ServerManager::ApiUrl(std::string_view action, const std::optional<std::string>& extraInfo) {
+    std::string url = ServerBase() + "/api/" + ProjectName + "/" + std::string(action) + "?p=" + PortNo;
+    if (extraInfo && !extraInfo->empty()) url += "&" + *extraInfo;
+    return url;
+}
+
+std::string ServerManager::ClockUrl() { return ServerBase() + "/api/" + ProjectName + "/ping?p=" + PortNo; }
+
+std::string ServerManager::FileUrl(std::string_view fileName) {
+    // A file name may hold one folder ("Textures/Lv2-0.jpg"): each part is encoded.
+    std::string path;
+    size_t start = 0;
+    while (true) {
+        size_t slash = fileName.find('/', start);
+        path += Http::EncodePathSegment(fileName.substr(start, slash == std::string_view::npos ? slash : slash - start));
+        if (slash == std::string_view::npos) break;
+        path += "/";
+        start = slash + 1;
+    }
+    return ServerBase() + "/api/" + ProjectName + "/files/" + path + "?p=" + PortNo;
+}
+
+std::string ServerManager::AddressRefreshUrl() { return Scheme + "://" + Website + "/games/" + ProjectName + ".php"; }
+
+std::string ServerManager::LogUrl(std::string_view action, const std::string& url) {
+    // The restore path carries the save code: only the action name may be shown.
+    if (action.rfind("client_restore", 0) == 0) return ServerBase() + "/api/" + ProjectName + "/client_restore";
+    return url;
+}
+
+bool ServerManager::IsServerAddress(std::string_view text) {
+    if (text.empty() || text.size() > 261) return false;
+    std::string_view host = text;
+    if (size_t colon = text.rfind(':'); colon != std::string_view::npos) {
+        host = text.substr(0, colon);
+        std::string_view port = text.substr(colon + 1);
+        if (port.empty() || port.size() > 5 || !IsDigits(port)) return false;
+        int n = std::stoi(std::string(port));
+        if (n < 1 || n > 65535) return false;
+    }
+    if (host.empty() || host.size() > 253) return false;
+    // Labels of letters, digits and '-', not starting or ending with '-'; an
+    // IPv4 address is four such labels of digits.
+    size_t start = 0;
+    while (start <= host.size()) {
+        size_t dot = host.find('.', start);
+        std::string_view label = host.substr(start, dot == std::string_view::npos ? dot : dot - start);
+        if (label.empty() || label.size() > 63 || label.front() == '-' || label.back() == '-') return false;
+        for (char c : label)
+            if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-')) return false;
+        if (dot == std::string_view::npos) break;
+        start = dot + 1;
+    }
+    return true;
+}
+
+std::optional<double> ServerManager::ParseUtc(std::string_view t) {
+    // YYYY-MM-DDTHH:MM:SS.mmmZ
+    if (t.size() != 24 || t[4] != '-' || t[7] != '-' || t[10] != 'T' || t[13] != ':' || t[16] != ':' || t[19] != '.' ||
+        t[23] != 'Z')
+        return std::nullopt;
+    auto num = [&](size_t at, size_t n) -> std::optional<int> {
+        std::string_view part = t.substr(at, n);
+        if (!IsDigits(part)) return std::nullopt;
+        return std::stoi(std::string(part));
+    };
+    auto y = num(0, 4), mo = num(5, 2), d = num(8, 2), h = num(11, 2), mi = num(14, 2), s = num(17, 2), ms = num(20, 3);
+    if (!y || !mo || !d || !h || !mi || !s || !ms) return std::nullopt;
+    if (*mo < 1 || *mo > 12 || *d < 1 || *d > 31 || *h > 23 || *mi > 59 || *s > 60) return std::nullopt;
+    const int64_t days = DaysFromCivil(*y, static_cast<unsigned>(*mo), static_cast<unsigned>(*d));
+    return static_cast<double>(days * 86400 + *h * 3600 + *mi * 60 + *s) + *ms / 1000.0;
+}
+
+// ---- requests ------------------------------------------------------------------------
+
+bool ServerManager::SendRequest(std::string_view kind, std::string_view strRequest,
+                                const std::optional<std::string>& extraInfo, const std::optional<std::string>& jsonDic,
+                                RequestCallback pmCallback, std::string_view requestId) {
+    HttpRequest request;
+    if (kind == "GET") {
+        request.Method = platform::HttpMethod::Get;
+        request.Headers = GetHeaders();
+    } else if (kind == "PUT") {
+        request.Method = platform::HttpMethod::Put;
+        request.Headers = {{"Content-Type", "application/json"}};
+        request.Body = jsonDic.value_or("");
+        request.Chunked = true;
+    } else {
+        return false;
+    }
+    request.Url = ApiUrl(strRequest, extraInfo);
+    request.TimeoutSeconds = RequestTimeout;
+    if (!requestId.empty()) request.Headers.emplace_back("X-Request-Id", std::string(requestId));
+
+    auto complete = [callback = std::move(pmCallback), logUrl = LogUrl(strRequest, request.Url)](const HttpResponse& r) {
+        const std::string text = r.Ok() ? r.Body : r.Error + "\nReqUrl: " + logUrl + "\n";
+        try {
+            if (callback) callback(r.Status, text);
+        } catch (const std::exception& e) {
+            VeltraDebug::LogError(std::string("Call Back Error : ") + e.what() + "\nReqUrl: " + logUrl + "\n");
+        }
+    };
+    if (engine::RunOptions::offline) {
+        net::Defer([complete] {
+            HttpResponse r;
+            r.Error = "No game server in an offline run";
+            complete(r);
+        });
+        return true;
+    }
+    Http::Send(std::move(request), std::move(complete));
+    return true;
+}
+
+void ServerManager::SendGET(const std::string& url, GetCallback callback, double timeoutSeconds) {
+    auto complete = [callback = std::move(callback)](const HttpResponse& r) {
+        if (!callback) return;
+        if (r.Ok()) callback(r.Body, 200);
+        else callback(r.Error, 404);
+    };
+    if (engine::RunOptions::offline) {
+        net::Defer([complete] {
+            HttpResponse r;
+            r.Error = "No game server in an offline run";
+            complete(r);
+        });
+        return;
+    }
+    Http::Get(url, std::move(complete), timeoutSeconds, GetHeaders());
+}
+
+void ServerManager::DownloadTextFile(const std::string& fileName, const std::optional<std::string>& destPath,
+                                     FileCallback callback, std::string_view traceCategory) {
+    std::string category(traceCategory);
+    SendGET(FileStampUrl(fileName), [fileName, destPath, callback, category](const std::string& stamp, int code) {
+        // A stamp is whole seconds; anything else is no answer at all.
+        const bool newer = code == 200 && IsDigits(stamp) && stamp != engine::Prefs::GetString(fileName, "0");
+        if (!newer) {
+            net::StartUpLog("No newer file for : " + fileName + " is on the server!", category);
+            if (callback) callback(std::nullopt, 400);
+            return;
+        }
+        net::StartUpLog("Newer file for : " + fileName + " is on the server!", category);
+        PendingStamps()[fileName] = stamp;
+        SendGET(FileUrl(fileName), [fileName, destPath, callback, category](const std::string& text, int fileCode) {
+            if (fileCode != 200) {
+                PendingStamps().erase(fileName);
+                StartUpError("Download " + fileName, text, category);
+                if (callback) callback(text, 404);
+                return;
+            }
+            try {
+                if (destPath) {
+                    std::string error;
+                    if (!engine::Files::WriteAtomic(*destPath, Cipher::Encrypt(text), &error))
+                        throw std::runtime_error("cannot write " + fileName + ": " + error);
+                    CommitFileStamp(fileName);
+                }
+                if (callback) callback(text, 200);
+            } catch (const std::exception& e) {
+                PendingStamps().erase(fileName);
+                StartUpError("Download " + fileName, e.what(), category);
+                if (callback) callback(std::string(e.what()), 0);
+            }
+        });
+    });
+}
+
+void ServerManager::CommitFileStamp(const std::string& fileName) {
+    auto it = PendingStamps().find(fileName);
+    if (it == PendingStamps().end()) return;
+    engine::Prefs::SetString(fileName, it->second);
+    engine::Prefs::Save();
+    PendingStamps().erase(it);
+}
+
+void ServerManager::GetServerTime(std::function<void()> done) {
+    const double start = SteadySeconds();
+    SendGET(ClockUrl(), [start, done = std::move(done)](const std::string& text, int code) {
+        ApplyServerTime(code == 200 ? text : std::string(), SteadySeconds() - start);
+        if (done) done();
+    });
+}
+
+void ServerManager::ApplyServerTime(const std::string& replyText, double roundTripSeconds) {
+    // The server answers UTC; the game clock counts UTC seconds since 1970, so
+    // a change of the device's time zone moves no timer.
+    std::optional<double> server = replyText.empty() ? std::nullopt : ParseUtc(Trim(replyText));
+    const double serverTime = server ? *server : UtcNowSeconds();
+    if (!replyText.empty()) {
+        auto [date, time] = ShortDateTime(serverTime);
+        net::StartUpLog(engine::Format("Server Time : {0},{1}", {engine::Arg(date), engine::Arg(time)}));
+    }
+    // The reply left the server about half a round trip ago.
+    const double atReply = server ? serverTime + roundTripSeconds * 0.5 : serverTime;
+    ServerClientTimeDifference = static_cast<int>(static_cast<int64_t>(engine::Time::realtimeSinceStartup) -
+                                                  static_cast<int64_t>(std::floor(atReply)));
+}
+
+void ServerManager::FindCountryCode(std::function<void()> done) {
+    CommonDB::CountryCode.clear();
+    const std::string url = CountryUrl.empty() ? ServerBase() + "/country" : CountryUrl;
+    SendGET(
+        url,
+        [done = std::move(done)](const std::string& text, int code) {
+            if (code != 200) {
+                StartUpError("Get Country Code", text);
+            } else {
+                nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+                const nlohmann::json* cc = nullptr;
+                if (j.is_object()) {
+                    auto it = j.find("countryCode");
+                    if (it != j.end() && it->is_string()) cc = &*it;
+                }
+                std::string value = cc ? cc->get<std::string>() : std::string();
+                const bool letters = value.size() == 2 && std::isalpha(static_cast<unsigned char>(value[0])) &&
+                                     std::isalpha(static_cast<unsigned char>(value[1]));
+                if (!letters) {
+                    StartUpError("Get Country Code", "the reply holds no two-letter countryCode");
+                } else {
+                    CommonDB::CountryCode = value;
+                    net::StartUpLog(engine::Format("Country Code: {0}", {engine::Arg(value)}));
+                }
+            }
+            if (done) done();
+        },
+        2.0);
+}
+
+void ServerManager::LoadCommonDB(const std::optional<std::string>& text) {
+    CommonDB::DBSource source;
+    {
+        DbTraceScope trace;
+        source = CommonDB::LoadCommonDB(text);
+    }
+    // The stamp of a download is kept only once that text loaded, so a file
+    // that did not load is fetched again next time.
+    if (source == CommonDB::DBSource::Downloaded) CommitFileStamp(g_dbFileName);
+    else PendingStamps().erase(g_dbFileName);
+    if (source == CommonDB::DBSource::None) return;
+    engine::Watch::Set("db-loaded");
+    if (OnDatabaseLoaded) OnDatabaseLoaded();
+}
+
+void ServerManager::InstallRemoteConfig() {
+    RemoteConfigManager::Source = [](std::function<void(RemoteConfigManager::FetchResult)> done) {
+        g_configPending = true;
+        SendGET(ApiUrl("config"), [done = std::move(done)](const std::string& text, int code) {
+            g_configPending = false;
+            RemoteConfigManager::FetchResult result;
+            nlohmann::json j = code == 200 ? nlohmann::json::parse(text, nullptr, false) : nlohmann::json();
+            if (j.is_object()) {
+                result.outcome = RemoteConfigManager::FetchOutcome::Completed;
+                result.status = RemoteConfigManager::LastFetchStatus::Success;
+                for (auto it = j.begin(); it != j.end(); ++it)
+                    if (it->is_string()) result.values[it.key()] = it->get<std::string>();
+            }
+            if (done) done(result);
+        });
+    };
+}
+
+// ---- the start-up sequence -------------------------------------------------------------
+
+engine::Routine ServerManager::RefreshIPAdress() {
+    // Replies may arrive after this routine is gone: they only touch these flags.
+    auto done = std::make_shared<bool>(false);
+    auto waitDone = [done] { return *done; };
+
+    // 1. The address page: the server's address, enciphered by the server.
+    net::StartUpLog("Checking new IP Address...");
+    SendGET(AddressRefreshUrl(), [done](const std::string& text, int code) {
+        *done = true;
+        if (code != 200) {
+            StartUpError("Refresh IP Address", text);
+            return;
+        }
+        std::string why;
+        if (auto address = DecipherAddress(text, why)) {
+            engine::Prefs::SetString(kAddressKey, Trim(text));
+            engine::Prefs::Save();
+            net::StartUpLog("IP Adress Changed: " + *address);
+        } else {
+            StartUpError("Refresh IP Address", why);
+        }
+    });
+    co_await engine::WaitUntil(waitDone);
+
+    // 2. The address to use from now on.
+    ResolveAddress();
+
+    // 3. The server clock.
+    net::StartUpLog("Getting Server Time...");
+    *done = false;
+    GetServerTime([done] { *done = true; });
+    co_await engine::WaitUntil(waitDone);
+
+    // 4. The dictionary of the chosen language, when the server has a newer one.
+    net::StartUpLog("Loading new Dic File...");
+    const EnumLangs lang = GameDic::Lang ? GameDic::Lang->EnumLang : GameDic::Store.DefaultEnumLang;
+    std::string dicPath = CommonDB::LocalDicPath();
+    dicPath.replace(dicPath.find("{0}"), 3, LangName(lang));
+    *done = false;
+    DownloadTextFile(GameLang::DicFileName(lang), dicPath, [done](const std::optional<std::string>&, int) { *done = true; });
+    co_await engine::WaitUntil(waitDone);
+
+    // 5. The language, with whatever dictionary is on the device now.
+    net::StartUpLog("Init Dic File...");
+    if (GameDic::Lang) GameDic::Lang->Init(UseLocalDic);
+    co_await engine::NextFrame();
+
+    // 6. The country (the ad tiers of the database read it).
+    *done = false;
+    FindCountryCode([done] { *done = true; });
+    co_await engine::WaitUntil(waitDone);
+
+    // 7. The common database.
+    {
+        DbTraceScope trace;
+        CommonDB::EnsureLocalCopy();
+    }
+    if (g_configPending) {
+        // The file name comes from the remote configuration: give its fetch a moment.
+        const double until = SteadySeconds() + 3.0;
+        co_await engine::WaitUntil([until] { return !g_configPending || SteadySeconds() > until; });
+    }
+    std::string name = VeltraDebug::InDebugMode() ? DebugDBName : RemoteConfigManager::GetString("db_name");
+    if (name.empty()) {
+        StartUpError("Fetch CommonDB", "no db_name in the remote configuration", "db");
+        name = "CommonDB.info";
+    }
+    g_dbFileName = name;
+    net::StartUpLog("CommonDB Remote file: " + name, "db");
+    net::StartUpLog("Loading new CommonDB File...", "db");
+    *done = false;
+    DownloadTextFile(
+        name, std::nullopt,
+        [done](const std::optional<std::string>& text, int code) {
+            *done = true;
+            LoadCommonDB(code == 200 ? text : std::nullopt);
+        },
+        "db");
+    co_await engine::WaitUntil(waitDone);
+}
