@@ -9,6 +9,7 @@
 #include "engine/Time.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Panel.h"
+#include "engine/ui/Widget.h"
 #include "ui/GUIManager.h"
 #include "ui/GUITop.h"
 
@@ -50,8 +51,15 @@ void WidgetHome::Update() {
     if (UpdateOnSecond) UpdateGUIInfo();
     for (auto* panel : {&contLeft, &contRight, &contBottom})
         if (*panel) (*panel)->alpha = ShowPercent;
+    // The marker sits over the hangar's prize while the camera looks its way.
     engine::Vector2 fraction;
-    if (MenuLinks::SpecialPrizePoint && MenuLinks::SpecialPrizePoint(fraction)) m_prizeFraction = fraction;
+    const bool inView = MenuLinks::SpecialPrizePoint && MenuLinks::SpecialPrizePoint(fraction);
+    if (inView) m_prizeFraction = fraction;
+    if (icnSpecialPrize) {
+        if (icnSpecialPrize->activeSelf() != inView) icnSpecialPrize->SetActive(inView);
+        if (auto* marker = icnSpecialPrize->GetComponent<engine::ui::Widget>(); marker && inView)
+            marker->SetScreenFraction(fraction);
+    }
 }
 
 bool WidgetHome::DailyRewardReady() {

@@ -108,6 +108,10 @@ protected:
         MenuLinks::CurrentTimeRough = nullptr;
         MenuLinks::IsOfflineOperation = nullptr;
         MenuLinks::MoveHangarCamera = nullptr;
+        MenuLinks::DisconnectRealtime = nullptr;
+        MenuLinks::ReloadAds = nullptr;
+        MenuLinks::ShowHangarFighter = nullptr;
+        MenuLinks::SpecialPrizePoint = nullptr;
         VeltraAnalytics::Reset();
         engine::Prefs::Reset();
         engine::Overrides::Clear();

@@ -21,9 +21,6 @@ protected:
         WidgetLoadScene::OnFullyShown = nullptr;
         WidgetLoadScene::CountMissionPlay = nullptr;
         WidgetLoadScene::StopEngineSound = nullptr;
-        MenuLinks::ShowHangarFighter = nullptr;
-        MenuLinks::DisconnectRealtime = nullptr;
-        MenuLinks::ReloadAds = nullptr;
         LayerFixture::TearDown();
     }
     WidgetSplashScreen* splash() { return nav->SplashScreen.Get(); }
@@ -213,6 +210,24 @@ TEST_F(GuiScreens, HomeShowsTheTopBarAndRefreshesItsValues) {
     StepSeconds(1.1);
     EXPECT_EQ(home()->lblDailyReward->text, "03:25:00");
     EXPECT_TRUE(home()->objWheelReady->activeSelf());
+}
+
+TEST_F(GuiScreens, SpecialPrizeMarkerFollowsTheHangarPoint) {
+    bool visible = true;
+    MenuLinks::SpecialPrizePoint = [&](engine::Vector2& at) {
+        at = {0.4f, 0.6f};
+        return visible;
+    };
+    BuildLayer();
+    GUIManager::GoToSection(SECTION::Home, "");
+    Settle();
+    auto* marker = home()->icnSpecialPrize->GetComponent<engine::ui::Widget>();
+    EXPECT_TRUE(marker->gameObject()->activeSelf());
+    EXPECT_TRUE(marker->hasScreenFraction());
+    EXPECT_FLOAT_EQ(marker->screenFraction().x, 0.4f);
+    visible = false; // behind the camera
+    StepFrames(1);
+    EXPECT_FALSE(marker->gameObject()->activeSelf());
 }
 
 TEST_F(GuiScreens, HomeButtonsLeadToTheirScreensWhenTheyExist) {
