@@ -22,6 +22,7 @@
 #include "services/GameServicesManager.h"
 #include "services/PushManager.h"
 #include "services/RemoteConfigManager.h"
+#include "ui/GUIManager.h"
 #include "ui/Screens.h"
 
 using engine::GameObject;
@@ -77,8 +78,7 @@ void BuildGuiScene() {
     dic->LoadBuiltIn();
 
     // The navigator starts before the game manager: the splash is up when the start step runs.
-    GameObject* uiObj = keep(GameObject::Create("_UIRoot"));
-    ui::BuildMenuLayer(uiObj);
+    keep(ui::BuildMenuLayer(nullptr)->gameObject());
 
     GameObject* gmObj = keep(GameObject::Create("GameManager"));
     auto* gm = gmObj->AddComponent<GameManager>();
