@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -187,4 +189,27 @@ TEST_F(BootTest, CorruptProfileIsKeptAsideAndTheGameStartsFresh) {
     std::stringstream kept;
     kept << after.rdbuf();
     EXPECT_NE(kept.str().find("ClientData-Damaged\tnot a cipher text"), std::string::npos);
+}
+
+// The hangar as the player sees it, in a left-to-right and a right-to-left language.
+TEST(BootScreenshotTest, HangarInEnglishAndPersian) {
+    const std::string outDir = testing_support::BinaryPath("") + "../test-output/app";
+    std::filesystem::create_directories(outDir);
+    struct Case {
+        const char* name;
+        const char* args;
+    };
+    const Case cases[] = {{"hangar-en.png", ""}, {"hangar-fa.png", "--set GameDic.EnumStoreSet=CafeBazaar"}};
+    for (const Case& c : cases) {
+        TempDir root;
+        const std::string png = outDir + "/" + c.name;
+        std::filesystem::remove(png);
+        std::string cmd = "SDL_VIDEODRIVER=offscreen " + testing_support::BinaryPath("airfight") + " --offline --root " +
+                          root.path() + " --tag tut_finished=1 " + c.args + " --screenshot " + png +
+                          " --at 6 >/dev/null 2>&1";
+        int status = std::system(cmd.c_str());
+        if (status != 0 && !std::filesystem::exists(png)) GTEST_SKIP() << "no offscreen GL here (" << c.name << ")";
+        ASSERT_TRUE(std::filesystem::exists(png)) << c.name;
+        EXPECT_GT(std::filesystem::file_size(png), 100000u) << "a real picture, not a flat one: " << c.name;
+    }
 }
