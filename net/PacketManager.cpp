@@ -18,9 +18,6 @@ using platform::Http;
 namespace {
 
 unsigned long long g_nextSerial = 1;
-/// Every send of any packet has its own number; the latest send of the head decides a failure.
-unsigned long long g_sendNo = 0;
-unsigned long long g_headLatestSend = 0;
 
 double SteadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -30,6 +27,9 @@ double SteadySeconds() {
 std::string LogAction(const std::string& url) {
     return url.rfind("client_restore", 0) == 0 ? std::string("client_restore") : url;
 }
+
+/// The creation and restore replies carry the account's save code: their bodies are never logged.
+bool ReplyHoldsSaveCode(const std::string& url) { return url == "client" || url.rfind("client_restore", 0) == 0; }
 
 const char* TypeName(PacketType t) { return t == PacketType::Online ? "Online" : "Offline"; }
 
@@ -107,33 +107,29 @@ void PacketManager::Pump() {
 void PacketManager::SendHead() {
     const Packet& head = PacketQueue.front();
     const unsigned long long serial = head.Serial;
-    const unsigned long long sendNo = ++g_sendNo;
-    g_headLatestSend = sendNo;
     VeltraDebug::Log("ReqUrl: " + LogAction(head.Url) + "\n", DebugMODE::ExtendedDebug);
     const bool sent = ServerManager::SendRequest(
         head.Kind, head.Url, head.ExtraInfo, head.JsonDic,
-        [serial, sendNo](int code, const std::string& text) { OnReply(serial, sendNo, code, text); }, head.RequestId);
+        [serial](int code, const std::string& text) { OnReply(serial, code, text); }, head.RequestId);
     if (!sent) {
         // A kind the transport does not know can never be answered: it fails now.
         VeltraDebug::LogError("Unknown request kind " + head.Kind + " for " + LogAction(head.Url));
-        OnReply(serial, sendNo, 0, std::string());
+        OnReply(serial, 0, std::string());
     }
 }
 
-void PacketManager::OnReply(unsigned long long serial, unsigned long long sendNo, int code, const std::string& text) {
+void PacketManager::OnReply(unsigned long long serial, int code, const std::string& text) {
     // An answer to an earlier send of a packet already completed: ignored.
     if (PacketQueue.empty() || PacketQueue.front().Serial != serial) return;
     const bool ok = code == 200;
-    // A send that failed while a newer send of the same packet is still out
-    // says nothing yet: the newer one answers for it.
-    if (!ok && sendNo != g_headLatestSend) return;
 
     Packet& head = PacketQueue.front();
     const std::string action = LogAction(head.Url);
     PacketReply body = text;
     if (ok) {
         if (VeltraDebug::Enabled(DebugMODE::ExtendedDebug)) {
-            std::string line = "code[200] ReqUrl :" + action + "\n" + text + "\n";
+            std::string line = "code[200] ReqUrl :" + action + "\n" +
+                               (ReplyHoldsSaveCode(head.Url) ? std::string("(reply not shown)") : text) + "\n";
             if (head.JsonDic && action == head.Url) line += *head.JsonDic + "\n";
             VeltraDebug::Log(line, DebugMODE::ExtendedDebug);
         }

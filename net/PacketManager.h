@@ -117,7 +117,7 @@ public:
     static void GetCommonDB(const std::string& dbName, ReplyCallback callback);
 
 private:
-    static void OnReply(unsigned long long serial, unsigned long long sendNo, int code, const std::string& text);
+    static void OnReply(unsigned long long serial, int code, const std::string& text);
     void SendHead();
     double m_lastTick = -1;
 };

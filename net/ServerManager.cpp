@@ -220,6 +220,9 @@ void ServerManager::Awake() {
     // The best address known before the refresh, so early requests go somewhere sensible.
     ResolveAddress();
     InstallRemoteConfig();
+}
+
+void ServerManager::Start() {
     if (RunStartUp) StartCoroutine(RefreshIPAdress());
 }
 
