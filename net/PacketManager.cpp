@@ -105,7 +105,8 @@ void PacketManager::Pump() {
 }
 
 void PacketManager::SendHead() {
-    const Packet& head = PacketQueue.front();
+    Packet& head = PacketQueue.front();
+    if (head.FirstSentAt < 0) head.FirstSentAt = Clock ? Clock() : SteadySeconds();
     const unsigned long long serial = head.Serial;
     VeltraDebug::Log("ReqUrl: " + LogAction(head.Url) + "\n", DebugMODE::ExtendedDebug);
     const bool sent = ServerManager::SendRequest(
@@ -148,6 +149,7 @@ void PacketManager::OnReply(unsigned long long serial, int code, const std::stri
     Packet done = std::move(head);
     PacketQueue.pop_front();
     if (Me) Me->Timer = 0; // the next packet goes out on the next frame
+    s_lastRoundTrip = done.FirstSentAt < 0 ? 0.0 : (Clock ? Clock() : SteadySeconds()) - done.FirstSentAt;
     if (!done.Callback) return;
     try {
         done.Callback(body);
@@ -364,9 +366,8 @@ void PacketManager::ClientLoad(const std::string& clientId, std::shared_ptr<Game
 }
 
 void PacketManager::Ping(std::function<void(bool)> callBack) {
-    const double start = SteadySeconds();
-    AddPacket(Make("GET", PacketType::Offline, "ping", [start, callBack = std::move(callBack)](const PacketReply& reply) {
-        ServerManager::ApplyServerTime(reply.value_or(""), SteadySeconds() - start);
+    AddPacket(Make("GET", PacketType::Offline, "ping", [callBack = std::move(callBack)](const PacketReply& reply) {
+        ServerManager::ApplyServerTime(reply.value_or(""), LastRoundTrip());
         if (callBack) callBack(reply.has_value());
     }));
 }

@@ -34,9 +34,9 @@ protected:
     /// Runs frames for `seconds` of real time.
     void RunFor(double seconds);
 
-    /// A scene with the dictionary, the transport and the queue; the start-up
-    /// sequence runs when `startUp`.
-    void BuildScene(bool startUp);
+    /// A scene with the dictionary, the transport and the queue (and the remote
+    /// configuration when `remoteConfig`); the start-up sequence runs when `startUp`.
+    void BuildScene(bool startUp, bool remoteConfig = false);
     /// Destroys the scene's objects (a new start of the game on the same device).
     void EndScene();
     /// The start-up trace lines since the last call.

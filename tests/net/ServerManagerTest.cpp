@@ -50,8 +50,8 @@ int64_t UtcNow() {
 
 class StartUp : public NetFixture {
 protected:
-    std::vector<std::string> Boot() {
-        BuildScene(true);
+    std::vector<std::string> Boot(bool remoteConfig = false) {
+        BuildScene(true, remoteConfig);
         EXPECT_TRUE(RunUntil([] { return engine::Watch::Get("db-loaded").has_value(); }));
         std::vector<std::string> lines = TakeTrace();
         EndScene();
@@ -82,6 +82,17 @@ TEST_F(StartUp, RunsInOrderAndFetchesOnlyNewerFiles) {
     EXPECT_TRUE(InOrder(second, {"No newer file for : Dicen.txt is on the server!",
                                  "No newer file for : CommonDB.info is on the server!", "DB Load Info Done"}));
     EXPECT_FALSE(Has(second, "Writing CommonDB for the first time"));
+}
+
+TEST_F(StartUp, DatabaseNameComesFromTheRemoteConfiguration) {
+    StopServer();
+    m_settings.Api.DbName = "Season2.info";
+    std::filesystem::copy_file(m_serverDir.path() + "/files/CommonDB.info", m_serverDir.path() + "/files/Season2.info");
+    StartServer();
+    std::vector<std::string> lines = Boot(true);
+    EXPECT_TRUE(InOrder(lines, {"CommonDB Remote file: Season2.info", "Newer file for : Season2.info is on the server!",
+                                "DB Load Info Done"}));
+    EXPECT_NE(engine::Prefs::GetString("Season2.info", "0"), "0");
 }
 
 TEST_F(StartUp, WithTheServerDownLoadsTheCachedDatabase) {
