@@ -3,6 +3,7 @@
 // from its command line), and hooks that run when the run ends.
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -15,6 +16,8 @@ public:
     static inline bool dumpProfile = false;
     static inline unsigned long long seed = 1;
     static inline std::string startScene;
+    /// Analytics tags to set once the tag store has loaded ("KEY=VALUE").
+    static inline std::vector<std::string> tags;
 
     /// Runs `hook` when the run ends, before objects are destroyed (dumps, summaries).
     static int AddExitHook(std::function<void()> hook);

@@ -11,6 +11,8 @@ public:
     static inline bool fullScreen = false;
     /// Quality level 0..2 (low, medium, high); renderers read it every frame.
     static inline int qualityLevel = 2;
+    /// Largest render height for the quality level (0: no cap); the width keeps the aspect ratio.
+    static inline int renderHeightCap = 0;
 };
 
 } // namespace engine

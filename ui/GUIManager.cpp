@@ -237,6 +237,7 @@ void GUIManager::GoBack() {
     PopupStruct* popup = CurrentPopup;
     if (popup && popup->PopupWidget && popup->PopupWidget->gameObject()->activeSelf()) {
         popup->PopupWidget->Hide();
+        engine::Trace::Print("section", std::string("close ") + PopupName(popup->Popup));
         if (popup->BackPopup == POPUP::None) {
             // Popups still open underneath come forward again; the last of them
             // in table order becomes current and keeps its data.

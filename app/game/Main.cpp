@@ -14,11 +14,16 @@
 #include "engine/Routine.h"
 #include "engine/RunOptions.h"
 #include "engine/SceneManager.h"
+#include "engine/Screen.h"
 #include "engine/Script.h"
 #include "engine/Time.h"
 #include "engine/Watch.h"
 #include "engine/World.h"
+#include "platform/audio/SdlAudioDevice.h"
+#include "platform/http/Http.h"
 #include "platform/null/NullPlatform.h"
+#include "tools/soundgen/SoundGen.h"
+#include "platform/sdl/SdlPlatform.h"
 
 #include <cstdio>
 #include <memory>
@@ -78,6 +83,7 @@ int main(int argc, char** argv) {
     engine::RunOptions::offline = opt.offline;
     engine::RunOptions::dumpUi = opt.dumpUi;
     engine::RunOptions::dumpProfile = opt.dumpProfile;
+    engine::RunOptions::tags = opt.tags;
     // A run without --seed is a real game: every start differs. Test runs pass one.
     engine::RunOptions::seed = opt.seed ? *opt.seed : (static_cast<unsigned long long>(std::random_device{}()) << 32 |
                                                         std::random_device{}());
@@ -92,12 +98,50 @@ int main(int argc, char** argv) {
     }
 
     std::unique_ptr<engine::Platform> platform;
-    if (!opt.headless) {
-        // The window backend is not part of this build yet.
-        engine::Log::Warning("No window backend in this build; running headless");
+    platform::SdlPlatform* window = nullptr;
+    if (opt.screenshot && opt.headless) {
+        std::fprintf(stderr, "airfight: --screenshot needs the window backend; drop --headless\n");
+        return 2;
     }
-    platform = std::make_unique<platform::NullPlatform>();
+    if (!opt.headless) {
+        platform::SdlOptions so;
+        so.width = opt.width;
+        so.height = opt.height;
+        so.fullscreen = opt.fullscreen;
+        so.vsync = opt.vsync;
+        if (opt.screenshot) {
+            // A capture is the same picture on every machine: fixed frames, drawn only when due.
+            so.fixedFrameSeconds = 1.0 / 60.0;
+            so.drawOnlyForScreenshot = true;
+            so.resizable = false;
+        }
+        auto sdl = std::make_unique<platform::SdlPlatform>(so);
+        std::string openError;
+        if (!sdl->Open(&openError)) {
+            std::fprintf(stderr, "airfight: no window (%s); use --headless, or SDL_VIDEODRIVER=offscreen\n",
+                         openError.c_str());
+            return 2;
+        }
+        if (opt.screenshot) sdl->RequestScreenshot(*opt.screenshot, opt.screenshotAt);
+        window = sdl.get();
+        platform = std::move(sdl);
+    } else {
+        platform = std::make_unique<platform::NullPlatform>(1.0 / 60.0, opt.width, opt.height);
+    }
     engine::RunOptions::headless = platform->IsHeadless();
+    // Sounds are made from their recipes on first use; a window gets a sound device.
+    soundgen::RegisterSounds();
+    platform::SdlAudioDevice audioDevice;
+    if (window) {
+        std::string audioError;
+        if (!audioDevice.Open({}, &audioError)) engine::Log::Warning("No sound device (" + audioError + "); playing silent");
+    } else {
+        platform::NullPlatform::WaitForIo = [](double seconds) {
+            if (platform::Http::Pending() > 0) platform::Http::Wait(static_cast<int>(seconds * 1000.0));
+        };
+    }
+    engine::Screen::width = platform->ScreenWidth();
+    engine::Screen::height = platform->ScreenHeight();
 
     app::InstallInterface();
     app::RegisterScenes();
@@ -131,6 +175,12 @@ int main(int argc, char** argv) {
     engine::Prefs::Save();
     engine::World::Clear();
     engine::Routines::StopEverything();
+
+    if (window && opt.screenshot && !window->screenshotWritten()) {
+        std::fprintf(stderr, "airfight: stopped before the screenshot at %.3f s\n", opt.screenshotAt);
+        return 1;
+    }
+    platform.reset();
 
     if (opt.until && !untilReached) {
         std::fprintf(stderr, "airfight: stopped before '%s' held\n", opt.until->c_str());

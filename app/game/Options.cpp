@@ -14,6 +14,7 @@ const char* Usage() {
            "  --prefs KEY=VALUE     put a stored setting before start (repeatable;\n"
            "                        i:KEY=5 int, f:KEY=0.5 float, s:KEY=… text;\n"
            "                        without a prefix whole numbers are ints)\n"
+           "  --tag KEY=VALUE       set an analytics tag at start-up (repeatable; whole numbers are ints)\n"
            "  --offline             no game server\n"
            "  --script FILE         timed input (see engine/Script.h)\n"
            "  --trace CATS          trace categories, comma-separated, or all\n"
@@ -21,7 +22,13 @@ const char* Usage() {
            "  --max-seconds N       stop after N seconds of unscaled time\n"
            "  --dump-ui             print the visible interface tree at the end\n"
            "  --dump-profile        print the player profile at the end\n"
-           "  --scene NAME          start in this scene instead of the first one\n";
+           "  --scene NAME          start in this scene instead of the first one\n"
+           "  --screenshot FILE     write the frame at --at seconds of game time as a PNG, then quit\n"
+           "                        (works with no display: SDL_VIDEODRIVER=offscreen)\n"
+           "  --at SECONDS          game time of the screenshot (default 3)\n"
+           "  --width N, --height N window size in pixels (default 1280 x 720)\n"
+           "  --fullscreen          start in full screen (F11 or Alt+Enter toggles)\n"
+           "  --no-vsync            no vsync; frames are capped at the target rate\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -50,8 +57,31 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         else if (a == "--offline") o.offline = true;
         else if (a == "--dump-ui") o.dumpUi = true;
         else if (a == "--dump-profile") o.dumpProfile = true;
+        else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--no-vsync") o.vsync = false;
+        else if (a == "--screenshot" || a == "--at" || a == "--width" || a == "--height") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            if (a == "--screenshot") {
+                o.screenshot = *v;
+            } else if (a == "--at") {
+                auto n = engine::InvariantText::ParseDouble(*v);
+                if (!n || *n < 0) {
+                    error = "--at needs a number of seconds >= 0";
+                    return std::nullopt;
+                }
+                o.screenshotAt = *n;
+            } else {
+                auto n = engine::InvariantText::ParseInt(*v);
+                if (!n || *n < 16 || *n > 16384) {
+                    error = a + " needs a whole number of pixels (16..16384)";
+                    return std::nullopt;
+                }
+                (a == "--width" ? o.width : o.height) = static_cast<int>(*n);
+            }
+        }
         else if (a == "--root" || a == "--data" || a == "--script" || a == "--trace" || a == "--until" ||
-                 a == "--scene" || a == "--set" || a == "--prefs" || a == "--seed" || a == "--max-seconds") {
+                 a == "--scene" || a == "--set" || a == "--prefs" || a == "--tag" || a == "--seed" || a == "--max-seconds") {
             auto v = value();
             if (!v) return std::nullopt;
             if (a == "--root") o.root = *v;
@@ -72,6 +102,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                     return std::nullopt;
                 }
                 o.prefs.push_back(*v);
+            } else if (a == "--tag") {
+                if (v->find('=') == std::string::npos) {
+                    error = "--tag needs KEY=VALUE, not '" + *v + "'";
+                    return std::nullopt;
+                }
+                o.tags.push_back(*v);
             } else if (a == "--seed") {
                 auto n = engine::InvariantText::ParseInt64(*v);
                 if (!n || *n < 0) {

@@ -13,6 +13,7 @@ struct Options {
     std::optional<unsigned long long> seed;
     std::vector<std::string> sets;  ///< Object.Field=value
     std::vector<std::string> prefs; ///< KEY=VALUE (i:KEY=… int, f:KEY=… float, s:KEY=… text)
+    std::vector<std::string> tags;  ///< analytics tags KEY=VALUE set at start-up
     bool offline = false;
     std::optional<std::string> script;
     std::string trace;
@@ -22,6 +23,12 @@ struct Options {
     bool dumpProfile = false;
     std::optional<std::string> scene;
     std::optional<std::string> data;
+    std::optional<std::string> screenshot; ///< PNG written at `screenshotAt` seconds of game time
+    double screenshotAt = 3.0;
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    bool vsync = true;
 };
 
 /// Parses argv; on failure returns nullopt and sets `error`.

@@ -4,6 +4,7 @@
 
 #include "engine/SceneManager.h"
 #include "engine/ui/Gallery.h"
+#include "flow/GameScenes.h"
 #include "net/NetBootScene.h"
 
 namespace app {
@@ -14,8 +15,10 @@ void RegisterScenes() {
     RegisterSandboxScene();
     // Every widget kind and the ten languages, for looking at and for the interface's tests.
     engine::ui::RegisterGalleryScene();
-    // The server link's start-up on its own, until the game's boot scene replaces it.
+    // The server link's start-up on its own (its tests and the network trace).
     net::RegisterNetBootScene();
+    // The game: first scene, long-lived objects, hangar, levels, content viewer.
+    flow::RegisterGameScenes();
 }
 
 std::string FirstScene() {

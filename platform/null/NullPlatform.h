@@ -3,6 +3,8 @@
 // fixed frame time (1/60 s by default), so runs repeat exactly.
 #include "engine/Platform.h"
 
+#include <functional>
+
 namespace platform {
 
 class NullPlatform : public engine::Platform {
@@ -17,6 +19,13 @@ public:
         return true;
     }
     double Now() override { return m_now; }
+    /// Headless frames run as fast as they can, except while the game waits on
+    /// the network: then a frame lasts at most its own length of real time, so
+    /// game-time waits never run ahead of real replies.
+    void EndFrame() override {
+        if (WaitForIo) WaitForIo(m_frame);
+    }
+    static inline std::function<void(double maxSeconds)> WaitForIo;
     bool IsHeadless() const override { return true; }
     int ScreenWidth() const override { return m_width; }
     int ScreenHeight() const override { return m_height; }

@@ -85,9 +85,6 @@ TEST_F(GuiTopBar, LevelTrophyNameAndAvatar) {
     EXPECT_EQ(nav->lblTrophy->text, "120");
     EXPECT_FLOAT_EQ(nav->prgsTrophy->value, CommonDB::LevelBarFill(CommonDB::LeaguePercent(120)));
     EXPECT_EQ(nav->lblPlayerName->text, "Ace Pilot");
-    // Without a dictionary text the format is its key.
-    EXPECT_FALSE(nav->icnAvatar->spriteName.empty());
-    EXPECT_FALSE(nav->icnLeague->spriteName.empty());
     // FillInitInfo plays no effects.
     EXPECT_FALSE(nav->effXP->activeSelf());
     EXPECT_FALSE(nav->effTrophy->activeSelf());

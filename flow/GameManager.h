@@ -1,0 +1,94 @@
+#pragma once
+// The long-lived controller that takes the game from the first scene to the
+// hangar, keeps the global game mode, owns the player's profile for the run,
+// keeps the game clock and loads every later scene.
+#include "core/GameClient.h"
+#include "core/VeltraDebug.h"
+#include "engine/Component.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "engine/SceneManager.h"
+#include "flow/GameMode.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class GameManager : public engine::Component {
+public:
+    static inline GameManager* Me = nullptr;
+    /// The player's profile, for the whole run (created by the start step).
+    static inline std::unique_ptr<GameClient> Client;
+    static inline GameMODE GameMode = GameMODE::Hangar;
+    static inline bool IsOnSplashScreen = true;
+
+    // ---- scene-set values ----
+    int Version = 10;
+    DebugMODE DebugMode = DebugMODE::NoDebug;
+    bool NoWaitMode = false;
+    bool UseLocalDic = false;
+    float GUIVolume = 0.5f;
+    float WaitAtSplash = 2.0f;
+    int LoadPacketCnt = 10;
+    int LoadPacketNo = 0;
+    float LoadPacketsWeight = 0.5f;
+    float AsyncOpsWeight = 0.5f;
+    int TurretCheckPerFixedUpdate = 2;
+    int MissileCheckPerFixedUpdate = 10;
+    int EnemyWeaponCheckPerFixedUpdate = 10;
+    std::vector<engine::Handle<engine::GameObject>> AllMainObjects;
+    engine::Handle<engine::GameObject> StrikeTimeParent;
+
+    // ---- state ----
+    bool AllDataGatheredFromServer = false;
+    bool FirstTimeMainBase = true;
+    int prevLeague = 0;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    /// Frame rate, invariant culture, dictionary and ads; called by the server
+    /// transport when it wakes, before anything else here.
+    void Init();
+    /// Activates every long-lived object, then deactivates StrikeTimeParent.
+    void EnableMainObjects();
+
+    void LoadHangar();
+    void LoadStoryMission(int missionNo, int checkPoint);
+    void LoadEndlessMission(int missionNo);
+    void LoadOnlineMission(int operationUID, int sceneNo);
+    /// The load screen's fields ("Hangar", "0#15#0", "1#4", "2#3"): calls one loader.
+    void LoadFromScreenData(const std::vector<std::string>& fields);
+
+    /// The game clock in whole seconds (energy, daily reward, wheel and shop timers).
+    static int CurrentTimeRough();
+
+    /// The finishing step of the boot (profile in place, top bar, tags, first scene).
+    engine::Routine MainClientLoadFinished();
+    void HangarLoadingIsDone();
+    void MissionLoadingIsDone();
+
+    /// Whether the version gate stopped the start (tests and the runner read it).
+    bool StoppedByVersionGate() const { return m_stoppedByVersion; }
+    /// Progress of the splash bar as last set (tests).
+    float SplashProgress() const { return m_splashProgress; }
+
+private:
+    void WireServices();
+    void LoadGenericMission(int operationUID, int missionNo, int checkPoint, int sceneNo, int weather);
+    void LoadProfile();
+    engine::Routine TextureDownload();
+    engine::Routine MissionHandOver();
+    void SetSplashProgress(float value);
+    void SetLoadScreenProgress(float value);
+    void SetMode(GameMODE mode);
+
+    std::shared_ptr<engine::AsyncOperation> m_hangarLoad;
+    std::shared_ptr<engine::AsyncOperation> m_levelLoad;
+    engine::RoutineId m_textureDownload = 0;
+    bool m_textureDownloadStarted = false;
+    bool m_stoppedByVersion = false;
+    float m_splashProgress = 0.0f;
+};

@@ -1,0 +1,48 @@
+#pragma once
+// The OpenGL ES 3.0 renderer: draws every enabled camera's view of the world
+// (meshes, terrain tiles, the sky, particles and trails, rain), then the overlays
+// of engine::RenderHooks. It needs a current GL context and keeps GPU copies of
+// meshes and textures, keyed by their ids. Small meshes that share a material
+// kind and texture are merged into one draw call per frame, so a full mission
+// stays within a phone's budget of draw calls.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::gl {
+
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// Compiles the shaders and makes the built-in textures; the context must be current.
+    bool Init(std::string* error);
+    /// Frees every GPU object (the context must still be current).
+    void Shutdown();
+
+    /// Draws one frame into the default frame buffer of `width` x `height` pixels.
+    /// The 3D view is drawn at most `maxRenderHeight` lines high (0: uncapped) and scaled up.
+    void RenderFrame(int width, int height, int maxRenderHeight = 0);
+
+    /// Waits until the GPU has drawn everything submitted (timing).
+    void Finish() const;
+
+    /// The default frame buffer's pixels, RGBA, top row first.
+    bool ReadPixels(int width, int height, std::vector<uint8_t>& rgba) const;
+
+    /// Milliseconds the GPU took for the last frame (glFinish-timed; only when `timeGpu`).
+    bool timeGpu = false;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m;
+};
+
+/// Writes RGBA pixels (top row first) as a PNG file.
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
+
+} // namespace platform::gl

@@ -1,0 +1,155 @@
+#include "platform/sdl/InputBindings.h"
+
+#include "engine/Files.h"
+#include "engine/Log.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace platform {
+
+namespace {
+std::string Trim(std::string_view s) {
+    size_t a = 0, b = s.size();
+    while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) ++a;
+    while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1]))) --b;
+    return std::string(s.substr(a, b - a));
+}
+std::vector<std::string> SplitKeys(std::string_view s) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start <= s.size()) {
+        size_t comma = s.find(',', start);
+        std::string k = Trim(s.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+        if (!k.empty()) out.push_back(k);
+        if (comma == std::string_view::npos) break;
+        start = comma + 1;
+    }
+    return out;
+}
+std::string Join(const std::vector<std::string>& keys) {
+    std::string s;
+    for (size_t i = 0; i < keys.size(); ++i) s += (i ? "," : "") + keys[i];
+    return s;
+}
+bool IEquals(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+} // namespace
+
+InputBindings InputBindings::Defaults() {
+    InputBindings b;
+    b.axes = {{"Horizontal", {"Left", "A"}, {"Right", "D"}},
+              {"Vertical", {"Down", "S"}, {"Up", "W"}},
+              {"JHorizontal", {}, {}},
+              {"JVertical", {}, {}}};
+    b.buttons = {{"Pause", {"Escape", "P", "Pad Start", "Pad Back"}},
+                 {"Fire", {"Space", "Left Ctrl", "Pad A", "Pad RB"}},
+                 {"Missile", {"M", "Return", "Pad B"}},
+                 {"Bomb", {"B", "Pad X"}},
+                 {"Support", {"C", "Pad Y"}},
+                 {"Throttle", {"Left Shift", "Pad RT"}},
+                 {"Brake", {"Tab", "Pad LT"}},
+                 {"Evade", {"E", "Pad LB"}},
+                 {"Camera", {"V", "Pad Right Stick"}}};
+    return b;
+}
+
+AxisBinding* InputBindings::FindAxis(std::string_view name) {
+    for (auto& a : axes)
+        if (a.axis == name) return &a;
+    return nullptr;
+}
+
+void InputBindings::BindAxis(std::string_view axis, int side, std::vector<std::string> keys) {
+    AxisBinding* a = FindAxis(axis);
+    if (!a) {
+        axes.push_back({std::string(axis), {}, {}});
+        a = &axes.back();
+    }
+    (side < 0 ? a->negative : a->positive) = std::move(keys);
+}
+
+void InputBindings::BindButton(std::string_view button, std::vector<std::string> keys) {
+    buttons[std::string(button)] = std::move(keys);
+}
+
+bool InputBindings::LoadText(std::string_view text, std::string* error) {
+    bool ok = true;
+    int lineNo = 0;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t end = text.find('\n', pos);
+        std::string_view raw = text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
+        pos = end == std::string_view::npos ? text.size() + 1 : end + 1;
+        ++lineNo;
+        if (size_t hash = raw.find('#'); hash != std::string_view::npos) raw = raw.substr(0, hash);
+        std::string line = Trim(raw);
+        if (line.empty()) continue;
+        size_t eq = line.find('=');
+        auto fail = [&](const std::string& why) {
+            ok = false;
+            if (error) *error += "line " + std::to_string(lineNo) + ": " + why + "\n";
+        };
+        if (eq == std::string::npos) {
+            fail("no '='");
+            continue;
+        }
+        std::string key = Trim(std::string_view(line).substr(0, eq));
+        std::string value = Trim(std::string_view(line).substr(eq + 1));
+        if (IEquals(key, "InvertPitch")) {
+            if (IEquals(value, "true")) invertPitch = true;
+            else if (IEquals(value, "false")) invertPitch = false;
+            else fail("InvertPitch is True or False");
+            continue;
+        }
+        size_t dot = key.find('.');
+        if (dot == std::string::npos) {
+            fail("unknown setting '" + key + "'");
+            continue;
+        }
+        std::string head = key.substr(0, dot), tail = key.substr(dot + 1);
+        if (head == "Button") {
+            if (tail.empty()) fail("no button name");
+            else BindButton(tail, SplitKeys(value));
+        } else if (tail == "Negative" || tail == "Positive") {
+            BindAxis(head, tail == "Negative" ? -1 : 1, SplitKeys(value));
+        } else {
+            fail("unknown setting '" + key + "'");
+        }
+    }
+    return ok;
+}
+
+std::string InputBindings::ToText() const {
+    std::string s = "# Key bindings: key names as the keyboard reports them, pad buttons as \"Pad A\".\n";
+    for (const auto& a : axes) {
+        s += a.axis + ".Negative=" + Join(a.negative) + "\n";
+        s += a.axis + ".Positive=" + Join(a.positive) + "\n";
+    }
+    for (const auto& [name, keys] : buttons) s += "Button." + name + "=" + Join(keys) + "\n";
+    s += std::string("InvertPitch=") + (invertPitch ? "True" : "False") + "\n";
+    return s;
+}
+
+void InputBindings::LoadGameBindings() {
+    std::string error;
+    if (auto builtIn = engine::Files::ReadData("input.txt"))
+        if (!LoadText(*builtIn, &error)) engine::Log::Warning("input.txt (built-in): " + error);
+    error.clear();
+    if (auto own = engine::Files::ReadText("input.txt"))
+        if (!LoadText(*own, &error)) engine::Log::Warning("input.txt: " + error);
+}
+
+bool InputBindings::Save() const {
+    std::string error;
+    if (!engine::Files::WriteAtomic("input.txt", ToText(), &error)) {
+        engine::Log::Warning("Could not save input.txt: " + error);
+        return false;
+    }
+    return true;
+}
+
+} // namespace platform

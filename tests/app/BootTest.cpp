@@ -1,0 +1,190 @@
+// The boot from the first scene to the hangar (or the tutorial), run as the
+// player runs it: the real game headless against the real reference server.
+#include "tests/common/Processes.h"
+#include "tests/common/SceneFixture.h"
+
+#include "platform/http/Http.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using testing_support::GameRun;
+using testing_support::GameServerProcess;
+using testing_support::RunHeadlessGame;
+using testing_support::TempDir;
+
+namespace {
+
+class BootTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server = std::make_unique<GameServerProcess>(
+            std::vector<std::string>{"--db", dir.path() + "/server.db"}, dir.path() + "/server.log");
+        ASSERT_GT(server->port(), 0) << server->firstLine();
+    }
+    std::string Args(const std::string& root, const std::string& extra) const {
+        return "--root " + root + " --seed 3 --set AppStore.ServerPort=" + std::to_string(server->port()) +
+               " --set AppStore.IpAddress=127.0.0.1 " + extra;
+    }
+    /// Index of the first line (at or after `from`) that contains `text`; npos when none.
+    static size_t Find(const std::vector<std::string>& lines, const std::string& text, size_t from = 0) {
+        for (size_t i = from; i < lines.size(); ++i)
+            if (lines[i].find(text) != std::string::npos) return i;
+        return std::string::npos;
+    }
+    static std::vector<std::string> Lines(const std::string& out) {
+        std::vector<std::string> lines;
+        std::istringstream in(out);
+        for (std::string l; std::getline(in, l);) lines.push_back(l);
+        return lines;
+    }
+    /// Checks that the texts appear in this order.
+    static void ExpectInOrder(const std::vector<std::string>& lines, const std::vector<std::string>& texts,
+                              const std::string& out) {
+        size_t at = 0;
+        for (const std::string& t : texts) {
+            size_t found = Find(lines, t, at);
+            ASSERT_NE(found, std::string::npos) << "missing, or out of order: " << t << "\n" << out;
+            at = found + 1;
+        }
+    }
+    static double TimeOf(const std::string& line) {
+        std::smatch m;
+        if (std::regex_search(line, m, std::regex(R"(t=([0-9.]+))"))) return std::stod(m[1]);
+        return -1;
+    }
+
+    TempDir dir;
+    std::unique_ptr<GameServerProcess> server;
+};
+
+} // namespace
+
+TEST_F(BootTest, NewPlayerGoesFromTheSplashIntoTheTutorial) {
+    TempDir root;
+    GameRun r = RunHeadlessGame(Args(root.path(), "--trace scene,section,mode,log --until mode=StrikeBegining --max-seconds 40"));
+    ASSERT_EQ(r.status, 0) << r.out;
+    auto lines = Lines(r.out);
+    ExpectInOrder(lines, {"[scene] load GUI", "[section] SplashScreen", "Game Manager Started!",
+                          "Finalizing Client Data!", "[section] LoadScene", "[scene] load Level",
+                          "[mode] StrikeBegining"},
+                  r.out);
+    EXPECT_EQ(Find(lines, "[section] Home"), std::string::npos) << "a new player never sees the hangar first";
+    // The mission set-up starts two seconds after the level arrived.
+    double arrived = TimeOf(lines[Find(lines, "[scene] load Level")]);
+    double begun = TimeOf(lines[Find(lines, "[mode] StrikeBegining")]);
+    EXPECT_NEAR(begun - arrived, 2.0, 0.25);
+}
+
+TEST_F(BootTest, ReturningPlayerArrivesInTheHangarAndBackOpensAndClosesExit) {
+    TempDir root;
+    std::string script = root.path() + "/back.txt";
+    // First start makes the profile; the second is the returning player.
+    GameRun first = RunHeadlessGame(Args(root.path(), "--tag tut_finished=1 --until section=Home --max-seconds 40"));
+    ASSERT_EQ(first.status, 0) << first.out;
+    std::ofstream(script) << "8 button Pause\n9 button Pause\n";
+    GameRun r = RunHeadlessGame(Args(root.path(), "--tag tut_finished=1 --script " + script +
+                                                      " --trace scene,section,mode,music --max-seconds 10"));
+    ASSERT_EQ(r.status, 0) << r.out;
+    auto lines = Lines(r.out);
+    ExpectInOrder(lines, {"[scene] load GUI", "[section] SplashScreen", "[scene] load Hangar", "[mode] Hangar",
+                          "[section] Home", "[music] hangar"},
+                  r.out);
+    size_t exitShown = Find(lines, "[section] popup Exit");
+    ASSERT_NE(exitShown, std::string::npos) << r.out;
+    EXPECT_NE(Find(lines, "[section] close Exit", exitShown), std::string::npos) << r.out;
+}
+
+TEST_F(BootTest, VersionGate) {
+    TempDir rootA, rootB;
+    // The built-in database's minimum version is read from its "Version" constants.
+    GameRun atMin = RunHeadlessGame(Args(rootA.path(), "--tag tut_finished=1 --until section=Home --max-seconds 40"));
+    EXPECT_EQ(atMin.status, 0);
+    GameRun below = RunHeadlessGame(Args(rootB.path(), "--set GameManager.Version=0 --trace shell,section --max-seconds 15"));
+    EXPECT_NE(below.out.find("message box:"), std::string::npos) << below.out;
+    EXPECT_EQ(below.out.find("[section] Home"), std::string::npos) << below.out;
+}
+
+TEST_F(BootTest, SplashBarHoldsAtAQuarterWhileTheHangarLoadsThenFills) {
+    TempDir root;
+    GameRun r = RunHeadlessGame(Args(root.path(), "--tag tut_finished=1 --trace splash,section --until section=Home --max-seconds 40"));
+    ASSERT_EQ(r.status, 0) << r.out;
+    bool full = false;
+    for (const std::string& l : Lines(r.out)) {
+        if (l.find("[splash]") == std::string::npos) continue;
+        double v = std::stod(l.substr(l.find("] ") + 2));
+        if (v >= 0.999) full = true;
+        else EXPECT_LE(v, 0.25 + 1e-6) << l;
+    }
+    EXPECT_TRUE(full) << r.out;
+}
+
+namespace {
+std::string ToolOutput(const std::string& args) {
+    std::string cmd = testing_support::BinaryPath("airfight-tool") + " " + args + " 2>/dev/null";
+    std::string out;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+        pclose(p);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    return out;
+}
+} // namespace
+
+TEST_F(BootTest, OfflineReachesTheHangarAndLaterStartsSendTheWholeProfile) {
+    TempDir root;
+    GameRun offline = RunHeadlessGame("--root " + root.path() + " --offline --tag tut_finished=1 --until section=Home --max-seconds 40");
+    ASSERT_EQ(offline.status, 0) << offline.out;
+    // Online again: the first start creates the record, the second sends the whole profile.
+    for (int i = 0; i < 2; ++i) {
+        GameRun r = RunHeadlessGame(Args(root.path(), "--tag tut_finished=1 --until section=Home --max-seconds 40"));
+        ASSERT_EQ(r.status, 0) << r.out;
+    }
+    std::string id = ToolOutput("prefs get ClientId --decipher --root " + root.path());
+    ASSERT_FALSE(id.empty());
+    nlohmann::json local = nlohmann::json::parse(ToolOutput("prefs get ClientData --decipher --root " + root.path()));
+    std::string body;
+    platform::Http::Get("http://127.0.0.1:" + std::to_string(server->port()) + "/api/airfight/client_id/" + id + "?p=0",
+                        [&](const platform::HttpResponse& reply) { body = reply.Ok() ? reply.Body : "failed " + reply.Error; },
+                        5.0, {});
+    for (int i = 0; i < 500 && body.empty(); ++i) {
+        platform::Http::Wait(10);
+        platform::Http::Pump();
+    }
+    platform::Http::Shutdown();
+    nlohmann::json remote = nlohmann::json::parse(body, nullptr, false);
+    ASSERT_TRUE(remote.is_object()) << body;
+    for (auto& [key, value] : local.items()) {
+        if (key == "inv_cnt") continue; // kept by the server, never taken from the game
+        EXPECT_EQ(remote.value(key, nlohmann::json()), value) << key;
+    }
+}
+
+TEST_F(BootTest, CorruptProfileIsKeptAsideAndTheGameStartsFresh) {
+    TempDir root;
+    GameRun first = RunHeadlessGame(Args(root.path(), "--tag tut_finished=1 --until section=Home --max-seconds 40"));
+    ASSERT_EQ(first.status, 0);
+    // Damage the stored profile.
+    std::string prefs = root.path() + "/prefs.txt";
+    std::ifstream in(prefs);
+    std::stringstream all;
+    all << in.rdbuf();
+    std::string text = std::regex_replace(all.str(), std::regex("(s\\tClientData\\t)[^\\n]*"), "$1not a cipher text");
+    std::ofstream(prefs) << text;
+    GameRun r = RunHeadlessGame(Args(root.path(), "--tag tut_finished=1 --trace shell,section --until section=Home --max-seconds 40"));
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("error box:"), std::string::npos) << r.out;
+    std::ifstream after(prefs);
+    std::stringstream kept;
+    kept << after.rdbuf();
+    EXPECT_NE(kept.str().find("ClientData-Damaged\tnot a cipher text"), std::string::npos);
+}

@@ -1,0 +1,44 @@
+#pragma once
+// Child processes for end-to-end tests: the reference game server on a port it
+// picks itself, and headless runs of the game.
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace testing_support {
+
+/// A path in the build's binary folder (AIRFIGHT_BIN_DIR, else next to the test).
+std::string BinaryPath(const std::string& name);
+
+/// A started build/bin/airfight-server; stopped when this goes out of scope.
+class GameServerProcess {
+public:
+    /// Starts the server with `--port 0` and `args`; its log goes to `logFile`.
+    GameServerProcess(const std::vector<std::string>& args, const std::string& logFile);
+    ~GameServerProcess();
+    GameServerProcess(const GameServerProcess&) = delete;
+    GameServerProcess& operator=(const GameServerProcess&) = delete;
+
+    /// The port from its first line "listening on 127.0.0.1:PORT"; -1 when it did not start.
+    int port() const { return m_port; }
+    /// The first line of its standard output ("" when none came).
+    const std::string& firstLine() const { return m_firstLine; }
+    /// SIGTERM, then the exit status.
+    int Terminate();
+
+private:
+    pid_t m_pid = -1;
+    int m_out = -1;
+    int m_port = -1;
+    std::string m_firstLine;
+};
+
+struct GameRun {
+    std::string out; ///< standard output (the trace)
+    int status = -1; ///< exit status (-1 when it did not exit normally)
+};
+
+/// Runs `airfight --headless <args>` to its end; standard error is dropped.
+GameRun RunHeadlessGame(const std::string& args);
+
+} // namespace testing_support
