@@ -93,6 +93,8 @@ std::map<std::string, std::string>& PendingStamps() {
 std::string g_dbFileName;
 /// A remote-configuration fetch from the server is under way.
 bool g_configPending = false;
+/// A fetch has brought the configuration in this run.
+bool g_configAnswered = false;
 
 bool IsDigits(std::string_view s) {
     if (s.empty() || s.size() > 20) return false;
@@ -219,6 +221,7 @@ void ServerManager::Awake() {
 
     // The best address known before the refresh, so early requests go somewhere sensible.
     ResolveAddress();
+    g_configAnswered = false;
     InstallRemoteConfig();
 }
 
@@ -495,6 +498,7 @@ void ServerManager::InstallRemoteConfig() {
             RemoteConfigManager::FetchResult result;
             nlohmann::json j = code == 200 ? nlohmann::json::parse(text, nullptr, false) : nlohmann::json();
             if (j.is_object()) {
+                g_configAnswered = true;
                 result.outcome = RemoteConfigManager::FetchOutcome::Completed;
                 result.status = RemoteConfigManager::LastFetchStatus::Success;
                 for (auto it = j.begin(); it != j.end(); ++it)
@@ -564,8 +568,11 @@ engine::Routine ServerManager::RefreshIPAdress() {
         DbTraceScope trace;
         CommonDB::EnsureLocalCopy();
     }
+    // The file name comes from the remote configuration. When it woke before
+    // this fetch was installed, or its fetch failed, ask now that the address is known.
+    if (RemoteConfigManager::Me && !g_configAnswered && !g_configPending)
+        RemoteConfigManager::Source([](RemoteConfigManager::FetchResult r) { RemoteConfigManager::OnFetchFinished(r); });
     if (g_configPending) {
-        // The file name comes from the remote configuration: give its fetch a moment.
         const double until = SteadySeconds() + 3.0;
         co_await engine::WaitUntil([until] { return !g_configPending || SteadySeconds() > until; });
     }

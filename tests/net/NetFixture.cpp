@@ -124,12 +124,17 @@ void NetFixture::RunFor(double seconds) {
     RunUntil([&] { return Now() >= until; }, seconds + 1.0);
 }
 
-void NetFixture::BuildScene(bool startUp, bool remoteConfig) {
+void NetFixture::BuildScene(bool startUp, bool remoteConfig, bool remoteConfigFirst) {
+    if (remoteConfig && remoteConfigFirst) {
+        RemoteConfigManager::Source = nullptr;
+        engine::GameObject::Create("RemoteConfig")->AddComponent<RemoteConfigManager>();
+    }
     engine::GameObject* gui = engine::GameObject::Create("GUI");
     gui->AddComponent<GameDic>()->LoadBuiltIn();
     gui->AddComponent<ServerManager>()->RunStartUp = startUp;
     gui->AddComponent<PacketManager>();
-    if (remoteConfig) engine::GameObject::Create("RemoteConfig")->AddComponent<RemoteConfigManager>();
+    if (remoteConfig && !remoteConfigFirst)
+        engine::GameObject::Create("RemoteConfig")->AddComponent<RemoteConfigManager>();
     StepFrames(1, 1.0 / 60);
 }
 

@@ -35,8 +35,9 @@ protected:
     void RunFor(double seconds);
 
     /// A scene with the dictionary, the transport and the queue (and the remote
-    /// configuration when `remoteConfig`); the start-up sequence runs when `startUp`.
-    void BuildScene(bool startUp, bool remoteConfig = false);
+    /// configuration when `remoteConfig`, woken before the transport when
+    /// `remoteConfigFirst`); the start-up sequence runs when `startUp`.
+    void BuildScene(bool startUp, bool remoteConfig = false, bool remoteConfigFirst = false);
     /// Destroys the scene's objects (a new start of the game on the same device).
     void EndScene();
     /// The start-up trace lines since the last call.

@@ -10,6 +10,7 @@
 #include "engine/RunOptions.h"
 #include "engine/Time.h"
 #include "engine/Watch.h"
+#include "services/RemoteConfigManager.h"
 
 #include <algorithm>
 #include <chrono>
@@ -50,8 +51,8 @@ int64_t UtcNow() {
 
 class StartUp : public NetFixture {
 protected:
-    std::vector<std::string> Boot(bool remoteConfig = false) {
-        BuildScene(true, remoteConfig);
+    std::vector<std::string> Boot(bool remoteConfig = false, bool remoteConfigFirst = false) {
+        BuildScene(true, remoteConfig, remoteConfigFirst);
         EXPECT_TRUE(RunUntil([] { return engine::Watch::Get("db-loaded").has_value(); }));
         std::vector<std::string> lines = TakeTrace();
         EndScene();
@@ -89,10 +90,16 @@ TEST_F(StartUp, DatabaseNameComesFromTheRemoteConfiguration) {
     m_settings.Api.DbName = "Season2.info";
     std::filesystem::copy_file(m_serverDir.path() + "/files/CommonDB.info", m_serverDir.path() + "/files/Season2.info");
     StartServer();
-    std::vector<std::string> lines = Boot(true);
-    EXPECT_TRUE(InOrder(lines, {"CommonDB Remote file: Season2.info", "Newer file for : Season2.info is on the server!",
-                                "DB Load Info Done"}));
-    EXPECT_NE(engine::Prefs::GetString("Season2.info", "0"), "0");
+    // Whichever wakes first, the transport or the remote configuration.
+    for (bool configFirst : {false, true}) {
+        SCOPED_TRACE(configFirst ? "configuration first" : "transport first");
+        engine::Prefs::DeleteKey("Season2.info");
+        RemoteConfigManager::Reset();
+        std::vector<std::string> lines = Boot(true, configFirst);
+        EXPECT_TRUE(InOrder(lines, {"CommonDB Remote file: Season2.info",
+                                    "Newer file for : Season2.info is on the server!", "DB Load Info Done"}));
+        EXPECT_NE(engine::Prefs::GetString("Season2.info", "0"), "0");
+    }
 }
 
 TEST_F(StartUp, WithTheServerDownLoadsTheCachedDatabase) {
