@@ -58,6 +58,9 @@ void ReleasePump() {
     if (g_pumpHolders > 0 && --g_pumpHolders == 0) {
         engine::Loop::RemoveFrameStartHook(g_pumpHook);
         g_pumpHook = 0;
+        // Nobody is left to deliver to: like requests in flight at the end, these are dropped.
+        std::vector<std::function<void()>> dropped;
+        dropped.swap(Deferred());
     }
 }
 

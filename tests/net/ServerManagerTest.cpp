@@ -10,6 +10,7 @@
 #include "engine/RunOptions.h"
 #include "engine/Time.h"
 #include "engine/Watch.h"
+#include "platform/http/Http.h"
 #include "services/RemoteConfigManager.h"
 
 #include <algorithm>
@@ -182,6 +183,29 @@ TEST_F(StartUp, StoredAddressThatIsUnusableFallsBackToTheRecord) {
         EXPECT_EQ(ServerManager::IPAddress, "127.0.0.1");
         EXPECT_EQ(*Cipher::Decrypt(engine::Prefs::GetString(ServerManager::kAddressKey)).text, "127.0.0.1");
     }
+}
+
+TEST_F(StartUp, EndingTheRunMidwayLeavesNothingBehind) {
+    // The game ends while a reply is on its way; the reply comes later and finds nobody.
+    server::Faults slow;
+    slow.DelaySeconds = 0.5;
+    SetFaults(slow);
+    for (int step = 0; step < 2; ++step) {
+        BuildScene(true);
+        RunFor(0.2 + step * 0.6); // waiting for the address page, then for the clock
+        engine::World::Clear();
+        engine::Routines::StopEverything();
+        // The reply still arrives and is delivered.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(800);
+        while (std::chrono::steady_clock::now() < until) {
+            platform::Http::Wait(10);
+            platform::Http::Pump();
+        }
+        EXPECT_FALSE(engine::Watch::Get("db-loaded").has_value());
+        EndScene();
+    }
+    SetFaults({});
+    EXPECT_TRUE(InOrder(Boot(), {"DB Load Info Done"}));
 }
 
 // ---- pure parts ------------------------------------------------------------------------------
