@@ -516,7 +516,8 @@ void ServerManager::InstallRemoteConfig() {
 
 engine::Routine ServerManager::RefreshIPAdress() {
     // Replies may arrive after this routine is gone: they only touch these flags.
-    // The predicate is named, not a temporary of the co_await (see below).
+    // Predicates are named, not temporaries of the co_await: g++ 12 destroys
+    // those twice when a waiting routine is stopped.
     auto done = std::make_shared<bool>(false);
     auto waitDone = [done] { return *done; };
 
@@ -578,8 +579,6 @@ engine::Routine ServerManager::RefreshIPAdress() {
         RemoteConfigManager::Source([](RemoteConfigManager::FetchResult r) { RemoteConfigManager::OnFetchFinished(r); });
     if (g_configPending) {
         const double until = SteadySeconds() + 3.0;
-        // Named, not a temporary of the co_await: g++ 12 destroys those twice
-        // when a waiting routine is stopped.
         auto configDone = [until] { return !g_configPending || SteadySeconds() > until; };
         co_await engine::WaitUntil(configDone);
     }
