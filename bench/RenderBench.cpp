@@ -3,6 +3,7 @@
 // Mesa's software rasteriser with two threads (LP_NUM_THREADS=2). The reference
 // is a frame of the same window with nothing in it, measured in the same run.
 #include "flow/Levels.h"
+#include "platform/gl/GlRenderer.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "tools/contentgen/Effects.h"
 #include "tools/contentgen/Fighters.h"
@@ -76,6 +77,7 @@ public:
 
 struct Timing {
     double median = 0, p95 = 0, mean = 0;
+    double simMs = 0, submitMs = 0; ///< means: game step, and the renderer's work on this thread
 };
 
 /// Frame times over `frames` frames. As the game runs, the GPU draws one frame while the
@@ -85,10 +87,15 @@ Timing Measure(platform::SdlPlatform& window, int frames, bool serial) {
     ms.reserve(static_cast<size_t>(frames));
     window.FinishGpu();
     auto last = std::chrono::steady_clock::now();
+    double sim = 0, submit = 0;
     for (int i = 0; i < frames; ++i) {
         window.PollEvents();
+        auto a = std::chrono::steady_clock::now();
         Loop::Frame(1.0 / 60.0);
+        auto b = std::chrono::steady_clock::now();
         window.Render();
+        sim += std::chrono::duration<double, std::milli>(b - a).count();
+        submit += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - b).count();
         if (serial) window.FinishGpu();
         window.EndFrame();
         auto now = std::chrono::steady_clock::now();
@@ -100,7 +107,7 @@ Timing Measure(platform::SdlPlatform& window, int frames, bool serial) {
     double total = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - last).count();
     for (double v : ms) total += v;
     std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms[ms.size() * 95 / 100], total / frames};
+    return {ms[ms.size() / 2], ms[ms.size() * 95 / 100], total / frames, sim / frames, submit / frames};
 }
 
 void BuildMission(Camera*& camera) {
@@ -195,18 +202,39 @@ void BM_MissionFrame1280x720(benchmark::State& state) {
         Measure(window, 60, false); // warm up: uploads, particles filling in
         Timing t = Measure(window, 600, false);
         Timing serial = Measure(window, 120, true);
-        state.SetIterationTime(t.median / 1000.0);
+        const int drawCalls = RenderStats::drawCalls, triangles = RenderStats::triangles, particles = RenderStats::particles;
+        // What each part costs: the whole frame against the frame without that part.
+        const struct {
+            const char* name;
+            int pass;
+        } parts[] = {{"terrain_ms", platform::gl::Renderer::kTerrain},
+                     {"sky_ms", platform::gl::Renderer::kSky},
+                     {"effects_ms", platform::gl::Renderer::kEffects},
+                     {"meshes_ms", platform::gl::Renderer::kMeshes}};
+        for (const auto& part : parts) {
+            window.SetSkippedPasses(part.pass);
+            Timing without = Measure(window, 120, true);
+            state.counters[part.name] = serial.median - without.median;
+        }
+        window.SetSkippedPasses(0);
+        // As the game runs the GPU works on one frame while the next is prepared, so single
+        // frame intervals come out short and long in turn: the mean is the frame time, the
+        // serial median (each frame waiting for its pixels) the latency.
+        state.SetIterationTime(t.mean / 1000.0);
         state.counters["median_ms"] = t.median;
         state.counters["p95_ms"] = t.p95;
         state.counters["mean_ms"] = t.mean;
+        state.counters["game_step_ms"] = t.simMs;
+        state.counters["submit_ms"] = t.submitMs;
         state.counters["serial_median_ms"] = serial.median;
-        state.counters["fps"] = 1000.0 / t.median;
-        state.counters["draw_calls"] = RenderStats::drawCalls;
-        state.counters["triangles"] = RenderStats::triangles;
-        state.counters["particles"] = RenderStats::particles;
+        state.counters["fps"] = 1000.0 / t.mean;
+        state.counters["draw_calls"] = drawCalls;
+        state.counters["triangles"] = triangles;
+        state.counters["particles"] = particles;
         state.counters["renderer_cpu_ms"] = RenderStats::cpuMs;
-        state.counters["empty_frame_ms"] = empty.median;
-        state.counters["x_empty_frame"] = t.median / std::max(empty.median, 1e-6);
+        state.counters["empty_frame_mean_ms"] = empty.mean;
+        state.counters["empty_frame_median_ms"] = empty.median;
+        state.counters["x_empty_frame"] = t.mean / std::max(empty.mean, 1e-6);
         World::Clear();
         Routines::StopEverything();
     }

@@ -136,7 +136,7 @@ bool Ready(const Entry& e) {
     case WaitKind::NextFrame: return Time::frameCount > p.sinceFrame;
     case WaitKind::Seconds: return Time::frameCount > p.sinceFrame && Time::time >= p.until;
     case WaitKind::RealSeconds: return Time::frameCount > p.sinceFrame && Time::unscaledTime >= p.until;
-    case WaitKind::Until: return Time::frameCount > p.sinceFrame && (!p.predicate || p.predicate());
+    case WaitKind::Until: return Time::frameCount > p.sinceFrame && (!p.predicate || (*p.predicate)());
     case WaitKind::FixedUpdate: return false;
     case WaitKind::Child: return false;
     }
@@ -181,13 +181,16 @@ bool Routine::ChildAwaiter::await_suspend(Handle parent) {
 }
 
 namespace detail {
-template <WaitKind K> void SimpleWait<K>::await_suspend(Routine::Handle h) const {
+template <WaitKind K> void SimpleWait<K>::await_suspend(Routine::Handle h) {
     auto& p = h.promise();
     p.wait = K;
     p.sinceFrame = Time::frameCount;
     if constexpr (K == WaitKind::Seconds) p.until = Time::time + value;
     if constexpr (K == WaitKind::RealSeconds) p.until = Time::unscaledTime + value;
-    if constexpr (K == WaitKind::Until) p.predicate = predicate;
+    if constexpr (K == WaitKind::Until) {
+        p.predicate.reset(predicate);
+        predicate = nullptr;
+    }
 }
 template struct SimpleWait<WaitKind::Seconds>;
 template struct SimpleWait<WaitKind::RealSeconds>;

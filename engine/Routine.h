@@ -10,6 +10,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace engine {
 
@@ -24,7 +25,7 @@ public:
         WaitKind wait = WaitKind::None;
         double until = 0.0;
         int sinceFrame = 0;
-        std::function<bool()> predicate;
+        std::unique_ptr<std::function<bool()>> predicate;
         uint64_t child = 0;
         bool failed = false;
 
@@ -69,30 +70,41 @@ private:
 using RoutineId = uint64_t;
 
 namespace detail {
+// Awaiters hold only plain data: a routine destroyed while suspended must not
+// run their destructors (some compilers destroy the temporaries of a suspended
+// co_await twice). A predicate travels on the heap and the promise takes it.
 template <WaitKind K> struct SimpleWait {
     double value = 0.0;
-    std::function<bool()> predicate;
+    std::function<bool()>* predicate = nullptr;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const;
+    void await_suspend(Routine::Handle h);
     void await_resume() const noexcept {}
 };
 } // namespace detail
 
 /// Waits `seconds` of scaled game time (never ends while the time scale is 0).
-inline detail::SimpleWait<WaitKind::Seconds> WaitForSeconds(float seconds) { return {seconds, {}}; }
+inline detail::SimpleWait<WaitKind::Seconds> WaitForSeconds(float seconds) { return {seconds, nullptr}; }
 /// Waits `seconds` of unscaled time.
-inline detail::SimpleWait<WaitKind::RealSeconds> WaitForSecondsRealtime(float seconds) { return {seconds, {}}; }
+inline detail::SimpleWait<WaitKind::RealSeconds> WaitForSecondsRealtime(float seconds) {
+    return {seconds, nullptr};
+}
 /// Resumes right after the next fixed step.
 inline detail::SimpleWait<WaitKind::FixedUpdate> WaitForFixedUpdate() { return {}; }
 /// Resumes on the next frame, after Update.
 inline detail::SimpleWait<WaitKind::NextFrame> NextFrame() { return {}; }
 /// Resumes on the first frame (after Update) on which `predicate` is true.
-inline detail::SimpleWait<WaitKind::Until> WaitUntil(std::function<bool()> predicate) {
-    return {0.0, std::move(predicate)};
+/// With g++ 12, a lambda that captures objects with destructors must not be
+/// written inside the co_await expression itself: a routine stopped while it
+/// waits destroys that temporary twice. Name the wait first:
+///   auto ready = WaitUntil([p] { return p->done; });  co_await ready;
+template <typename Predicate> detail::SimpleWait<WaitKind::Until> WaitUntil(Predicate&& predicate) {
+    // Moves out of the caller's temporary, so nothing of it is left to destroy twice.
+    return {0.0, new std::function<bool()>(std::forward<Predicate>(predicate))};
 }
 /// Resumes on the first frame on which `predicate` is false.
-inline detail::SimpleWait<WaitKind::Until> WaitWhile(std::function<bool()> predicate) {
-    return {0.0, [p = std::move(predicate)] { return !p(); }};
+template <typename Predicate> detail::SimpleWait<WaitKind::Until> WaitWhile(Predicate&& predicate) {
+    return {0.0, new std::function<bool()>(
+                     [p = std::function<bool()>(std::forward<Predicate>(predicate))] { return !p(); })};
 }
 
 /// The scheduler. The loop calls the resume points; components start and stop.

@@ -367,7 +367,8 @@ engine::Routine GameManager::TextureDownload() {
                 }
                 *done = true;
             });
-            co_await engine::WaitUntil([done] { return *done; });
+            auto arrived = engine::WaitUntil([done] { return *done; }); // see WaitUntil
+            co_await arrived;
             // At most one texture a run; the next missing one comes next time.
             co_return;
         }

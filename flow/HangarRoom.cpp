@@ -1,5 +1,6 @@
 #include "flow/Levels.h"
 
+#include "tools/contentgen/Cockpit.h"
 #include "tools/contentgen/Effects.h"
 #include "tools/contentgen/Library.h"
 #include "tools/contentgen/MeshKit.h"
@@ -126,6 +127,11 @@ public:
                                    v.Orbit(e >= 2 && e <= 6 ? 30.0f : 10.0f, 2.0f);
                                }});
         entries.push_back({"Hangar", [](ContentViewer& v) { v.ShowHangar(); }});
+        entries.push_back({"Cockpit", [](ContentViewer& v) {
+                               v.ShowLevel(4, WeatherCondition::Sunny);
+                               if (engine::Camera* c = engine::Camera::main())
+                                   content::BuildCockpitPlane(c->gameObject(), c->fieldOfView, c->aspect(), 5);
+                           }});
         int w = 0;
         for (int level : {1, 2, 3, 4, 5, 15}) {
             WeatherCondition weather = static_cast<WeatherCondition>(w++ % 3);

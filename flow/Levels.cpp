@@ -15,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/TrailRenderer.h"
 
 #include <cmath>
 
@@ -77,13 +78,21 @@ public:
             c->transform()->LookAt(lp + fwd * 30.0f - Vector3(0, 4.0f, 0));
         }
     }
+    int frames = 0;
     void Start() override { Place(0.0f); }
-    void LateUpdate() override { Place(engine::Time::deltaTime); }
+    void LateUpdate() override {
+        Place(engine::Time::deltaTime);
+        // The first frames place the formation: no vapour from where the models were built.
+        if (++frames <= 2)
+            for (auto& f : fighters)
+                if (GameObject* g = f.Get())
+                    for (auto* t : g->GetComponentsInChildren<engine::TrailRenderer>(true)) t->Clear();
+    }
 };
 
 engine::MaterialPtr WaterMaterial(int level) {
     auto m = std::make_shared<engine::Material>("Water", engine::ShaderKind::Water,
-                                                level == 4 ? engine::Color(0.1f, 0.42f, 0.5f, 1) : engine::Color(0.08f, 0.24f, 0.32f, 1));
+                                                level == 4 ? engine::Color(0.08f, 0.36f, 0.44f, 1) : engine::Color(0.05f, 0.2f, 0.3f, 1));
     return m;
 }
 
@@ -98,10 +107,10 @@ LevelScene BuildLevel(int level, const LevelOptions& options) {
 
     GameObject* levelRoot = GameObject::Create("Level " + std::to_string(level));
     std::vector<engine::Terrain*> tiles;
-    for (const content::TerrainTileSpec& spec : content::BuildTerrainTiles(level)) {
-        GameObject* t = GameObject::Create("Terrain " + std::to_string(spec.index), levelRoot);
-        t->transform()->SetPosition(spec.position);
-        tiles.push_back(t->AddComponent<engine::Terrain>(spec.data));
+    for (const content::GeneratedTile& tile : content::BuildTerrainTiles(level)) {
+        GameObject* t = GameObject::Create("Terrain " + std::to_string(tile.index), levelRoot);
+        t->transform()->SetPosition(tile.position);
+        tiles.push_back(t->AddComponent<engine::Terrain>(tile.data));
     }
     for (size_t i = 0; i < tiles.size(); ++i) {
         GameObject* t = tiles[i]->gameObject();
@@ -122,7 +131,13 @@ LevelScene BuildLevel(int level, const LevelOptions& options) {
         const bool water = content::HasWater(level);
         const float y = water ? content::WaterLevel(level) : -2.0f;
         k.SetColor(255, 255, 255);
-        k.Quad(Vector3(-e, y, -e), Vector3(e, y, -e), Vector3(e, y, e), Vector3(-e, y, e), Vector3(0, y - 10, 0));
+        // A grid rather than one quad: fog is worked out at its corners.
+        const int n = 24;
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i) {
+                float x0 = -e + 2 * e * i / n, x1 = -e + 2 * e * (i + 1) / n, z0 = -e + 2 * e * j / n, z1 = -e + 2 * e * (j + 1) / n;
+                k.Quad(Vector3(x0, y, z0), Vector3(x1, y, z0), Vector3(x1, y, z1), Vector3(x0, y, z1), Vector3(x0, y - 10, z0));
+            }
         engine::MaterialPtr mat;
         if (water) mat = WaterMaterial(level);
         else mat = std::make_shared<engine::Material>("Far Ground", engine::ShaderKind::Lit,

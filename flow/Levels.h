@@ -38,7 +38,7 @@ struct HangarScene {
 };
 
 /// The hangar room with a fighter on its wheels, the ground crew beside it and the camera.
-HangarScene BuildHangarRoom(int fighterUid = 4);
+HangarScene BuildHangarRoom(int fighterUid = 8);
 /// Registers "Hangar" (the room, a fighter and the camera) and "ContentViewer".
 void RegisterHangarAndViewerScenes();
 

@@ -57,6 +57,8 @@ void ApplyPrefs(const std::vector<std::string>& prefs) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Trace lines go out as they happen, also into a pipe (tests and tools read them live).
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::string error;
     auto parsed = app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!parsed) {

@@ -28,7 +28,7 @@ public:
     std::vector<MaterialPtr> materials;
     /// Never merged with others: its own draw call (big or often-changed meshes).
     bool noBatching = false;
-    /// Drawn after everything else of its pass (the own fighter seen by its camera).
+    /// Above 0: drawn after everything else of its pass; transparent ones also after the effects (cockpit frame).
     int sortingOrder = 0;
 
     Material* sharedMaterial() const { return materials.empty() ? nullptr : materials[0].get(); }

@@ -33,7 +33,7 @@ public:
 
     std::string name;
     TextureWrapMode wrapMode = TextureWrapMode::Repeat;
-    FilterMode filterMode = FilterMode::Trilinear;
+    FilterMode filterMode = FilterMode::Bilinear;
     bool mipmaps = true;
 
     int width() const { return m_width; }

@@ -251,6 +251,7 @@ struct Renderer::Impl {
     std::vector<uint32_t> pindices[2];
     int drawCalls = 0;
     int triangles = 0;
+    int skipped = 0;
 
     // Frame-wide lighting.
     Vector3 sunDir{0.3f, 0.8f, 0.4f};
@@ -550,9 +551,12 @@ void Renderer::Impl::DrawBatches(bool transparent, const Matrix4x4& vp, const Ve
 
 void Renderer::Impl::DrawSingles(bool transparent, const Matrix4x4& vp, const Vector3& camPos, int queue) {
     std::vector<SingleDraw*> list;
-    for (auto& s : singles)
-        if (s.material->isTransparent() == transparent && (transparent || (s.material->renderQueue > 0) == (queue > 0)))
-            list.push_back(&s);
+    // Queue 2: transparent things drawn over everything else, effects included (the cockpit frame).
+    for (auto& s : singles) {
+        if (s.material->isTransparent() != transparent) continue;
+        if (transparent ? ((s.renderer->sortingOrder > 0) != (queue == 2)) : ((s.material->renderQueue > 0) != (queue > 0))) continue;
+        list.push_back(&s);
+    }
     if (list.empty()) return;
     if (transparent)
         std::stable_sort(list.begin(), list.end(), [](auto* a, auto* b) { return a->distance > b->distance; });
@@ -823,15 +827,17 @@ void Renderer::Impl::DrawCamera(Camera& cam, int width, int height) {
     // Near things first, so the depth test rejects most of the ground behind them.
     // Near things first, so the depth test rejects most of the ground behind them; then the
     // ground, then what only fills the gaps (sea and far plains), then the sky.
-    DrawBatches(false, vp, camPos);
-    DrawSingles(false, vp, camPos, 0);
-    DrawTerrain(cam, frustum, vp, camPos);
-    DrawSingles(false, vp, camPos, 1);
-    if (cam.clearFlags == CameraClearFlags::Skybox) DrawSky(vp, camPos);
-    DrawSingles(true, vp, camPos);
-    DrawBatches(true, vp, camPos);
+    const bool meshes = !(skipped & Renderer::kMeshes);
+    if (meshes) DrawBatches(false, vp, camPos);
+    if (meshes) DrawSingles(false, vp, camPos, 0);
+    if (!(skipped & Renderer::kTerrain)) DrawTerrain(cam, frustum, vp, camPos);
+    if (meshes) DrawSingles(false, vp, camPos, 1);
+    if (cam.clearFlags == CameraClearFlags::Skybox && !(skipped & Renderer::kSky)) DrawSky(vp, camPos);
+    if (meshes) DrawSingles(true, vp, camPos);
+    if (meshes) DrawBatches(true, vp, camPos);
     BuildParticles(cam, camPos);
-    DrawParticles(vp, camPos);
+    if (!(skipped & Renderer::kEffects)) DrawParticles(vp, camPos);
+    if (meshes) DrawSingles(true, vp, camPos, 2);
     SetBlend(0, false);
 }
 
@@ -846,7 +852,7 @@ bool Renderer::Init(std::string* error) {
     Impl& s = *m;
     if (!s.Build(s.mesh, shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
     if (!s.Build(s.terrain, shaders::kTerrainVertex, shaders::kTerrainFragment, error)) return false;
-    if (!s.Build(s.water, shaders::kMeshVertex, shaders::kWaterFragment, error)) return false;
+    if (!s.Build(s.water, shaders::kMeshVertex, (std::string(shaders::kFogFunction) + shaders::kWaterFragment).c_str(), error)) return false;
     if (!s.Build(s.sky, shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
     if (!s.Build(s.particle, shaders::kParticleVertex, shaders::kParticleFragment, error)) return false;
 
@@ -979,8 +985,16 @@ void Renderer::Shutdown() {
 void Renderer::RenderFrame(int width, int height, int maxRenderHeight) {
     Impl& s = *m;
     auto t0 = std::chrono::steady_clock::now();
+    // The overlays draw with GL of their own: take nothing from their last frame for granted.
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     s.drawCalls = 0;
     s.triangles = 0;
+    s.skipped = skippedPasses;
     if (Light* sun = Light::Sun()) {
         s.sunDir = -(sun->transform()->forward());
         s.sunColor = sun->color * sun->intensity;

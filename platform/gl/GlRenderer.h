@@ -34,8 +34,10 @@ public:
     /// The default frame buffer's pixels, RGBA, top row first.
     bool ReadPixels(int width, int height, std::vector<uint8_t>& rgba) const;
 
-    /// Milliseconds the GPU took for the last frame (glFinish-timed; only when `timeGpu`).
-    bool timeGpu = false;
+    /// Parts of the frame that can be left out, to measure what each costs.
+    enum Pass { kMeshes = 1, kTerrain = 2, kSky = 4, kEffects = 8 };
+    /// Passes (bits of Pass) not drawn; 0 draws everything.
+    int skippedPasses = 0;
 
 private:
     struct Impl;

@@ -134,6 +134,7 @@ void main() {
 )";
 
 inline constexpr const char* kWaterFragment = R"(
+// (FogAmount is prepended.)
 uniform sampler2D u_detail;
 uniform vec4 u_color;
 uniform float u_movement;
@@ -155,14 +156,18 @@ void main() {
     vec2 p = v_world.xz;
     float h1 = texture(u_detail, p * (1.0 / 41.0) + vec2(u_movement, u_movement * 0.37)).r;
     float h2 = texture(u_detail, p * (1.0 / 17.0) + vec2(-u_movement * 0.61, u_movement * 0.83)).g;
-    vec3 n = normalize(vec3((h1 - 0.5) * 0.5 + 0.05 * sin(m + p.x * 0.02), 1.0, (h2 - 0.5) * 0.5));
+    vec3 n = normalize(vec3((h1 - 0.5) * 0.7 + 0.06 * sin(m + p.x * 0.02), 1.0, (h2 - 0.5) * 0.7));
     vec3 V = normalize(u_camPos - v_world);
-    float fres = 0.08 + 0.85 * pow(1.0 - max(dot(n, V), 0.0), 4.0);
-    vec3 deep = u_color.rgb * (u_ambSky * 0.9 + u_sunColor * max(u_sunDir.y, 0.0) * 0.6) * v_color.rgb;
-    vec3 col = mix(deep, u_skyHorizon, fres);
-    float sp = pow(max(dot(reflect(-V, n), u_sunDir), 0.0), 180.0);
-    col += sp * u_sunColor * 2.5 + v_extra.rgb;
-    o_color = vec4(mix(col, u_fogColor, v_fog), 1.0);
+    float ndv = max(dot(n, V), 0.0);
+    float f = 1.0 - ndv;
+    float fres = 0.03 + 0.6 * f * f * f * f * f;
+    vec3 deep = u_color.rgb * (u_ambSky * 1.1 + u_sunColor * max(u_sunDir.y, 0.0) * 0.7) * v_color.rgb;
+    vec3 sky = mix(u_skyHorizon, u_ambSky, 0.35);
+    vec3 col = mix(deep, sky, fres);
+    float sp = pow(max(dot(reflect(-V, n), u_sunDir), 0.0), 120.0);
+    col += sp * u_sunColor * 0.9 + v_extra.rgb;
+    // The sea is one huge surface: fog per pixel, not per corner.
+    o_color = vec4(mix(col, u_fogColor, FogAmount(length(v_world - u_camPos))), 1.0);
 }
 )";
 

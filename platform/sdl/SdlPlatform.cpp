@@ -371,6 +371,8 @@ void SdlPlatform::FinishGpu() {
     if (m->rendererReady) m->renderer.Finish();
 }
 
+void SdlPlatform::SetSkippedPasses(int passes) { m->renderer.skippedPasses = passes; }
+
 InputBindings& SdlPlatform::bindings() { return m->bindings; }
 
 std::string SdlPlatform::videoDriver() const {

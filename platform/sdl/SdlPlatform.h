@@ -59,6 +59,8 @@ public:
 
     /// Waits for the GPU to finish the frame (benchmarks).
     void FinishGpu();
+    /// Leaves parts of the frame out (bits of gl::Renderer::Pass), to measure what each costs.
+    void SetSkippedPasses(int passes);
 
     InputBindings& bindings();
     /// The video driver SDL chose ("x11", "wayland", "offscreen", ...).

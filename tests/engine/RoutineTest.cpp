@@ -3,6 +3,7 @@
 #include "engine/Time.h"
 #include "tests/common/SceneFixture.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -133,4 +134,18 @@ TEST_F(RoutineTest, AnErrorInsideStopsOnlyThatRoutine) {
     bool logged = false;
     for (auto& l : logLines) logged |= l.find("boom") != std::string::npos;
     EXPECT_TRUE(logged);
+}
+
+// A routine stopped while it waits releases what its wait holds exactly once.
+TEST_F(RoutineTest, StoppedWaitReleasesItsPredicateOnce) {
+    Owner* o = MakeOwner();
+    auto keep = std::make_shared<bool>(false);
+    auto waiting = [](std::shared_ptr<bool> flag) -> Routine {
+        auto ready = WaitUntil([flag] { return *flag; });
+        co_await ready;
+    };
+    o->StartCoroutine(waiting(keep));
+    EXPECT_EQ(keep.use_count(), 3); // ours, the routine's argument, the wait's copy
+    o->StopAllCoroutines();
+    EXPECT_EQ(keep.use_count(), 1);
 }

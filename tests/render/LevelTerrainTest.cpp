@@ -7,6 +7,7 @@
 #include "engine/Files.h"
 #include "engine/GameObject.h"
 #include "engine/Overrides.h"
+#include "engine/Screen.h"
 #include "engine/render/Light.h"
 #include "engine/render/Texture2D.h"
 
@@ -192,4 +193,26 @@ TEST(renderLevelScenes, EveryLevelBuildsItsTilesAndManager) {
         EXPECT_EQ(t2->bottomNeighbor(), t0);
         World::Clear();
     }
+}
+
+TEST_F(LevelTerrain, TerrainDetailFollowsTheQualityLevel) {
+    auto* detail = a->gameObject()->AddComponent<flow::TerrainDetail>();
+    detail->heightmapPixelError = 6.0f;
+    detail->basemapDistance = 1234.0f;
+    detail->draw = false;
+    int saved = Screen::qualityLevel;
+    Screen::qualityLevel = 0;
+    Wake();
+    EXPECT_FLOAT_EQ(a->heightmapPixelError, 9.0f); // 1.5 times at the lowest quality
+    EXPECT_FLOAT_EQ(a->basemapDistance, 1234.0f);
+    EXPECT_EQ(a->treeDistance, 0.0f);
+    EXPECT_EQ(a->detailObjectDistance, 0.0f);
+    Screen::qualityLevel = 2;
+    World::BeginBatch();
+    auto* d2 = b->gameObject()->AddComponent<flow::TerrainDetail>();
+    d2->heightmapPixelError = 6.0f;
+    World::EndBatch();
+    EXPECT_FLOAT_EQ(b->heightmapPixelError, 3.0f); // half at the highest
+    EXPECT_FLOAT_EQ(b->treeDistance, 20000.0f);
+    Screen::qualityLevel = saved;
 }

@@ -1,6 +1,11 @@
 #include "tools/contentgen/Cockpit.h"
 
+#include "tools/contentgen/Library.h"
 #include "tools/contentgen/MeshKit.h"
+
+#include "engine/Transform.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/MeshRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,6 +69,28 @@ engine::TexturePtr CockpitTexture(int uid) {
     tex->Apply();
     cache.emplace(uid, tex);
     return tex;
+}
+
+engine::GameObject* BuildCockpitPlane(engine::GameObject* cameraObject, float fovDegrees, float aspect, int uid) {
+    const float z = 0.5f;
+    const float h = z * std::tan(fovDegrees * 0.5f * engine::Mathf::Deg2Rad) * 1.02f, w = h * aspect;
+    auto mesh = std::make_shared<engine::Mesh>("Cockpit Plane");
+    mesh->vertices = {{-w, -h, 0}, {w, -h, 0}, {w, h, 0}, {-w, h, 0}};
+    mesh->normals.assign(4, engine::Vector3(0, 0, -1));
+    mesh->uv = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    mesh->colors.assign(4, engine::Color32(255, 255, 255, 255));
+    mesh->triangles = {0, 3, 2, 0, 2, 1};
+    mesh->RecalculateBounds();
+    auto mat = std::make_shared<engine::Material>("Cockpit", engine::ShaderKind::Transparent, engine::Color::white);
+    mat->mainTexture = CockpitTexture(uid);
+    mat->doubleSided = true;
+    engine::GameObject* go = AddMeshObject("CockpitPlane", cameraObject, mesh, mat);
+    go->transform()->SetLocalPosition(engine::Vector3(0, 0, z));
+    auto* r = go->GetComponent<engine::MeshRenderer>();
+    r->noBatching = true;
+    r->sortingOrder = 100; // over the effects
+
+    return go;
 }
 
 } // namespace content

@@ -77,14 +77,19 @@ HangarRoom BuildHangar(GameObject* parent) {
     {
         MeshKit w("Hangar Shell");
         w.planarUv = false;
-        const Color32 wall(168, 172, 170), rib(120, 124, 126), roof(140, 146, 150), beam(90, 70, 50);
+        const Color32 wall(104, 114, 122), rib(150, 156, 160), roof(120, 126, 132), beam(70, 62, 54);
         w.SetColor(wall);
         w.Box(Vector3(0, H * 0.5f + 1.0f, -D * 0.5f - 0.2f), Vector3(W + 0.8f, H + 1.0f, 0.4f));
         for (float s : {-1.0f, 1.0f}) w.Box(Vector3(s * (W * 0.5f + 0.2f), H * 0.5f + 0.5f, 0), Vector3(0.4f, H + 1.0f, D + 0.8f));
         // A darker dado band along the lower walls.
-        w.SetColor(78, 92, 88);
+        w.SetColor(58, 70, 66);
         w.Box(Vector3(0, 1.2f, -D * 0.5f + 0.05f), Vector3(W, 2.4f, 0.1f));
         for (float s : {-1.0f, 1.0f}) w.Box(Vector3(s * (W * 0.5f - 0.05f), 1.2f, 0), Vector3(0.1f, 2.4f, D));
+        // Hazard stripes along the dado's top edge.
+        for (int i = 0; i < 44; ++i) {
+            w.SetColor(i % 2 ? Color32(230, 180, 30) : Color32(30, 30, 30));
+            w.Box(Vector3(-W * 0.5f + (i + 0.5f), 2.5f, -D * 0.5f + 0.08f), Vector3(1.0f, 0.22f, 0.1f));
+        }
         w.SetColor(rib);
         for (int i = 0; i <= 10; ++i) {
             float z = -D * 0.5f + D * i / 10.0f;
@@ -126,6 +131,39 @@ HangarRoom BuildHangar(GameObject* parent) {
         GameObject* go = AddMeshObject("Shell", room.root, w.Finish(), Props());
         go->GetComponent<engine::MeshRenderer>()->noBatching = true;
     }
+    // Windows high on the walls: the daylight outside.
+    {
+        MeshKit g("Hangar Windows");
+        g.planarUv = false;
+        g.SetColor(200, 224, 246);
+        for (int i = 0; i < 10; ++i) {
+            float z = -D * 0.5f + D * (i + 0.5f) / 10.0f;
+            for (float s : {-1.0f, 1.0f}) g.Box(Vector3(s * (W * 0.5f - 0.02f), H - 2.2f, z), Vector3(0.08f, 1.6f, 2.6f));
+        }
+        for (int i = 0; i < 12; ++i) g.Box(Vector3(-W * 0.5f + W * (i + 0.5f) / 12.0f, H - 2.2f, -D * 0.5f + 0.02f), Vector3(2.6f, 1.6f, 0.08f));
+        AddMeshObject("Windows", room.root, g.Finish(), SharedMaterial("Window Light", engine::ShaderKind::Unlit, engine::Color(0.95f, 0.98f, 1.0f, 1)));
+    }
+    {
+        // Our squadron's mark on the back wall: a ring, a bar and a star-like dot.
+        MeshKit m("Hangar Mark");
+        m.planarUv = false;
+        const float z = -D * 0.5f + 0.08f, cy = 6.5f;
+        for (int i = 0; i < 32; ++i) {
+            float a0 = 6.2831853f * i / 32, a1 = 6.2831853f * (i + 1) / 32;
+            auto ring = [&](float r0, float r1, Color32 c) {
+                m.SetColor(c);
+                m.Quad(Vector3(std::cos(a0) * r0, cy + std::sin(a0) * r0, z), Vector3(std::cos(a1) * r0, cy + std::sin(a1) * r0, z),
+                       Vector3(std::cos(a1) * r1, cy + std::sin(a1) * r1, z), Vector3(std::cos(a0) * r1, cy + std::sin(a0) * r1, z),
+                       Vector3(0, cy, z - 5.0f));
+            };
+            ring(2.6f, 3.0f, Color32(236, 236, 230));
+            ring(1.4f, 2.6f, Color32(36, 110, 70));
+            ring(0.0f, 1.4f, Color32(214, 40, 40));
+        }
+        m.SetColor(236, 236, 230);
+        m.Box(Vector3(0, cy, z + 0.01f), Vector3(7.2f, 0.5f, 0.02f));
+        AddMeshObject("Mark", room.root, m.Finish(), Props());
+    }
     // Lamps: glowing shades under the trusses.
     {
         MeshKit l("Hangar Lamps");
@@ -159,30 +197,27 @@ HangarRoom BuildHangar(GameObject* parent) {
         p.SetColor(30, 30, 30);
         for (float z : {8.0f, 10.0f})
             for (float s : {-1.0f, 1.0f}) p.Cylinder(Vector3(-10 + s * 0.95f, 0.45f, z), Vector3(-10 + s * 1.15f, 0.45f, z), 0.45f, 0.45f, 10);
-        // Wheel chocks and a fire extinguisher by the stand.
-        p.SetColor(230, 200, 30);
-        p.Box(Vector3(-1.4f, 0.12f, 3.0f), Vector3(0.4f, 0.24f, 0.35f));
-        p.Box(Vector3(1.4f, 0.12f, 3.0f), Vector3(0.4f, 0.24f, 0.35f));
+        // A fire extinguisher by the wall.
         p.SetColor(200, 30, 30);
-        p.Cylinder(Vector3(6.5f, 0, 6.0f), Vector3(6.5f, 0.9f, 6.0f), 0.18f, 0.18f, 8);
+        p.Cylinder(Vector3(-20.5f, 0, -6.0f), Vector3(-20.5f, 0.9f, -6.0f), 0.18f, 0.18f, 8);
         AddMeshObject("Clutter", room.root, p.Finish(), Props());
     }
     {
         MeshKit sh("Fighter Shadow");
         sh.planarUv = false;
-        sh.SetColor(0, 0, 0, 150);
+        sh.SetColor(0, 0, 0, 210);
         sh.Disc(Vector3(0, 0.02f, 0), 5.5f, 24, Vector3::up);
         engine::MeshPtr m = sh.Finish();
         for (size_t v = 0; v < m->vertices.size(); ++v) {
             float r = std::sqrt(m->vertices[v].x * m->vertices[v].x + m->vertices[v].z * m->vertices[v].z) / 5.5f;
-            m->colors[v].a = static_cast<uint8_t>(150 * std::clamp(1.0f - r, 0.0f, 1.0f));
+            m->colors[v].a = static_cast<uint8_t>(210 * std::clamp(1.0f - r * r, 0.0f, 1.0f));
         }
         auto mat = SharedMaterial("Blob Shadow", engine::ShaderKind::Transparent, engine::Color(1, 1, 1, 1));
         GameObject* go = AddMeshObject("Shadow", room.root, m, mat);
         go->transform()->SetLocalScale(Vector3(0.8f, 1, 1.3f));
-        go->transform()->SetLocalRotation(Quaternion::Euler(0, 150, 0));
+        go->transform()->SetLocalRotation(Quaternion::Euler(0, 75, 0));
     }
-    room.fighterSpot = AddMarker("FighterSpot", room.root, Vector3(0, 0, 0), Quaternion::Euler(0, 150, 0))->transform();
+    room.fighterSpot = AddMarker("FighterSpot", room.root, Vector3(0, 0, 0), Quaternion::Euler(0, 75, 0))->transform();
     room.promoTarget = AddMarker("PromoTarget", room.root, Vector3(0, 1.6f, 0))->transform();
     room.cameraHome = AddMarker("TranAirPlaneCam", room.root, Vector3(9.0f, 4.0f, 13.0f))->transform();
     room.cameraHome->LookAt(room.promoTarget->position());

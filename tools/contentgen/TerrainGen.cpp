@@ -58,13 +58,13 @@ Palette PaletteFor(int level) {
         return {{0.34f, 0.42f, 0.3f, 1}, {0.22f, 0.3f, 0.22f, 1}, {0.46f, 0.46f, 0.46f, 1}, {0.4f, 0.39f, 0.38f, 1},
                 {0.93f, 0.95f, 0.98f, 1}, {0.55f, 0.68f, 0.76f, 1}, {0.18f, 0.25f, 0.2f, 1}};
     case 4: // tropical coast
-        return {{0.86f, 0.8f, 0.6f, 1}, {0.28f, 0.5f, 0.2f, 1}, {0.18f, 0.38f, 0.16f, 1}, {0.42f, 0.4f, 0.34f, 1},
+        return {{0.36f, 0.54f, 0.22f, 1}, {0.28f, 0.5f, 0.2f, 1}, {0.18f, 0.38f, 0.16f, 1}, {0.42f, 0.4f, 0.34f, 1},
                 {0.36f, 0.46f, 0.28f, 1}, {0.1f, 0.38f, 0.48f, 1}, {0.12f, 0.3f, 0.12f, 1}};
     case 5: // autumn highlands
         return {{0.52f, 0.5f, 0.28f, 1}, {0.62f, 0.38f, 0.16f, 1}, {0.5f, 0.26f, 0.12f, 1}, {0.36f, 0.33f, 0.31f, 1},
                 {0.6f, 0.58f, 0.56f, 1}, {0.16f, 0.28f, 0.34f, 1}, {0.7f, 0.5f, 0.12f, 1}};
     case 15: // open sea and islands
-        return {{0.84f, 0.78f, 0.58f, 1}, {0.32f, 0.5f, 0.24f, 1}, {0.24f, 0.4f, 0.2f, 1}, {0.42f, 0.4f, 0.36f, 1},
+        return {{0.38f, 0.52f, 0.26f, 1}, {0.32f, 0.5f, 0.24f, 1}, {0.24f, 0.4f, 0.2f, 1}, {0.42f, 0.4f, 0.36f, 1},
                 {0.5f, 0.5f, 0.46f, 1}, {0.1f, 0.3f, 0.42f, 1}, {0.2f, 0.36f, 0.16f, 1}};
     default: // green hills and a river valley
         return {{0.42f, 0.56f, 0.26f, 1}, {0.3f, 0.46f, 0.2f, 1}, {0.22f, 0.36f, 0.16f, 1}, {0.44f, 0.42f, 0.38f, 1},
@@ -190,7 +190,8 @@ Color GroundColor(int level, float x, float z, float h, float slope, const Palet
     }
     if (water > -100.0f) {
         // Beaches and sea bed near the water line.
-        c = Lerp3(c, p.low, (1.0f - Smooth(water + 1.0f, water + 5.0f, h)) * (level == 4 || level == 15 ? 1.0f : 0.5f));
+        const Color sand(0.86f, 0.8f, 0.6f, 1);
+        c = Lerp3(c, level == 4 || level == 15 ? sand : p.low, (1.0f - Smooth(water + 1.0f, water + 6.0f, h)) * (level == 4 || level == 15 ? 1.0f : 0.5f));
         c = Lerp3(c, p.water * 1.2f, 1.0f - Smooth(water - 8.0f, water, h));
     }
     float v = 0.88f + 0.24f * n2;
@@ -249,24 +250,24 @@ engine::TexturePtr TerrainColorMap(int level, int tile, int size) {
     return tex;
 }
 
-std::vector<TerrainTileSpec> BuildTerrainTiles(int level, int resolution, int colorMapSize) {
-    std::vector<TerrainTileSpec> tiles;
+std::vector<GeneratedTile> BuildTerrainTiles(int level, int resolution, int colorMapSize) {
+    std::vector<GeneratedTile> tiles;
     const float s = TerrainTileSize(level);
     for (int t = 0; t < TerrainTileCount(level); ++t) {
-        TerrainTileSpec spec;
-        spec.index = t;
-        spec.position = TileCorner(level, t);
-        spec.data = std::make_shared<engine::TerrainData>(resolution, engine::Vector3(s, kHeightRange, s));
+        GeneratedTile tile;
+        tile.index = t;
+        tile.position = TileCorner(level, t);
+        tile.data = std::make_shared<engine::TerrainData>(resolution, engine::Vector3(s, kHeightRange, s));
         for (int j = 0; j < resolution; ++j)
             for (int i = 0; i < resolution; ++i) {
-                float x = spec.position.x + s * i / (resolution - 1), z = spec.position.z + s * j / (resolution - 1);
-                spec.data->SetHeight01(i, j, (TerrainHeightAt(level, x, z) - kBaseHeight) / kHeightRange);
+                float x = tile.position.x + s * i / (resolution - 1), z = tile.position.z + s * j / (resolution - 1);
+                tile.data->SetHeight01(i, j, (TerrainHeightAt(level, x, z) - kBaseHeight) / kHeightRange);
             }
         auto layer = std::make_shared<engine::TerrainLayer>();
         layer->diffuseTexture = TerrainColorMap(level, t, colorMapSize);
         layer->tileSize = engine::Vector2(s, s);
-        spec.data->terrainLayers.push_back(layer);
-        tiles.push_back(spec);
+        tile.data->terrainLayers.push_back(layer);
+        tiles.push_back(tile);
     }
     return tiles;
 }

@@ -13,7 +13,7 @@
 
 namespace content {
 
-struct TerrainTileSpec {
+struct GeneratedTile {
     std::shared_ptr<engine::TerrainData> data;
     engine::Vector3 position; ///< the tile's corner
     int index = 0;
@@ -29,7 +29,7 @@ float TerrainHeightAt(int level, float x, float z);
 float WaterLevel(int level);
 bool HasWater(int level);
 /// The level's tiles with their height maps and one built-in colour layer.
-std::vector<TerrainTileSpec> BuildTerrainTiles(int level, int heightmapResolution = 57, int colorMapSize = 512);
+std::vector<GeneratedTile> BuildTerrainTiles(int level, int heightmapResolution = 57, int colorMapSize = 512);
 /// The colour map of one tile at `size` x `size` pixels.
 engine::TexturePtr TerrainColorMap(int level, int tile, int size);
 /// The full-detail colour map of one tile as a JPEG file's bytes (over 512,000 bytes).
