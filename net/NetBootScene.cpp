@@ -6,6 +6,7 @@
 #include "engine/SceneManager.h"
 #include "net/PacketManager.h"
 #include "net/ServerManager.h"
+#include "services/RemoteConfigManager.h"
 
 namespace net {
 
@@ -20,6 +21,8 @@ void RegisterNetBootScene() {
         gui->AddComponent<ServerManager>();
         gui->AddComponent<PacketManager>();
         engine::Object::DontDestroyOnLoad(gui);
+        // After the transport, whose wake installs the fetch of the server's configuration.
+        engine::GameObject::Create("RemoteConfig")->AddComponent<RemoteConfigManager>();
     });
 }
 

@@ -28,4 +28,6 @@ struct Packet {
     std::string RequestId;
     /// The place in the queue's order; AddPacket fills it in.
     unsigned long long Serial = 0;
+    /// When the first send went out (the queue's clock); negative before.
+    double FirstSentAt = -1;
 };

@@ -18,9 +18,6 @@ using platform::Http;
 namespace {
 
 unsigned long long g_nextSerial = 1;
-/// Every send of any packet has its own number; the latest send of the head decides a failure.
-unsigned long long g_sendNo = 0;
-unsigned long long g_headLatestSend = 0;
 
 double SteadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -30,6 +27,9 @@ double SteadySeconds() {
 std::string LogAction(const std::string& url) {
     return url.rfind("client_restore", 0) == 0 ? std::string("client_restore") : url;
 }
+
+/// The creation and restore replies carry the account's save code: their bodies are never logged.
+bool ReplyHoldsSaveCode(const std::string& url) { return url == "client" || url.rfind("client_restore", 0) == 0; }
 
 const char* TypeName(PacketType t) { return t == PacketType::Online ? "Online" : "Offline"; }
 
@@ -105,35 +105,32 @@ void PacketManager::Pump() {
 }
 
 void PacketManager::SendHead() {
-    const Packet& head = PacketQueue.front();
+    Packet& head = PacketQueue.front();
+    if (head.FirstSentAt < 0) head.FirstSentAt = Clock ? Clock() : SteadySeconds();
     const unsigned long long serial = head.Serial;
-    const unsigned long long sendNo = ++g_sendNo;
-    g_headLatestSend = sendNo;
     VeltraDebug::Log("ReqUrl: " + LogAction(head.Url) + "\n", DebugMODE::ExtendedDebug);
     const bool sent = ServerManager::SendRequest(
         head.Kind, head.Url, head.ExtraInfo, head.JsonDic,
-        [serial, sendNo](int code, const std::string& text) { OnReply(serial, sendNo, code, text); }, head.RequestId);
+        [serial](int code, const std::string& text) { OnReply(serial, code, text); }, head.RequestId);
     if (!sent) {
         // A kind the transport does not know can never be answered: it fails now.
         VeltraDebug::LogError("Unknown request kind " + head.Kind + " for " + LogAction(head.Url));
-        OnReply(serial, sendNo, 0, std::string());
+        OnReply(serial, 0, std::string());
     }
 }
 
-void PacketManager::OnReply(unsigned long long serial, unsigned long long sendNo, int code, const std::string& text) {
+void PacketManager::OnReply(unsigned long long serial, int code, const std::string& text) {
     // An answer to an earlier send of a packet already completed: ignored.
     if (PacketQueue.empty() || PacketQueue.front().Serial != serial) return;
     const bool ok = code == 200;
-    // A send that failed while a newer send of the same packet is still out
-    // says nothing yet: the newer one answers for it.
-    if (!ok && sendNo != g_headLatestSend) return;
 
     Packet& head = PacketQueue.front();
     const std::string action = LogAction(head.Url);
     PacketReply body = text;
     if (ok) {
         if (VeltraDebug::Enabled(DebugMODE::ExtendedDebug)) {
-            std::string line = "code[200] ReqUrl :" + action + "\n" + text + "\n";
+            std::string line = "code[200] ReqUrl :" + action + "\n" +
+                               (ReplyHoldsSaveCode(head.Url) ? std::string("(reply not shown)") : text) + "\n";
             if (head.JsonDic && action == head.Url) line += *head.JsonDic + "\n";
             VeltraDebug::Log(line, DebugMODE::ExtendedDebug);
         }
@@ -152,6 +149,7 @@ void PacketManager::OnReply(unsigned long long serial, unsigned long long sendNo
     Packet done = std::move(head);
     PacketQueue.pop_front();
     if (Me) Me->Timer = 0; // the next packet goes out on the next frame
+    s_lastRoundTrip = done.FirstSentAt < 0 ? 0.0 : (Clock ? Clock() : SteadySeconds()) - done.FirstSentAt;
     if (!done.Callback) return;
     try {
         done.Callback(body);
@@ -368,9 +366,8 @@ void PacketManager::ClientLoad(const std::string& clientId, std::shared_ptr<Game
 }
 
 void PacketManager::Ping(std::function<void(bool)> callBack) {
-    const double start = SteadySeconds();
-    AddPacket(Make("GET", PacketType::Offline, "ping", [start, callBack = std::move(callBack)](const PacketReply& reply) {
-        ServerManager::ApplyServerTime(reply.value_or(""), SteadySeconds() - start);
+    AddPacket(Make("GET", PacketType::Offline, "ping", [callBack = std::move(callBack)](const PacketReply& reply) {
+        ServerManager::ApplyServerTime(reply.value_or(""), LastRoundTrip());
         if (callBack) callBack(reply.has_value());
     }));
 }

@@ -60,6 +60,8 @@ public:
     void Pump();
     /// Drops every queued packet; replies still on their way are ignored.
     static void Clear();
+    /// Seconds from the first send of the packet whose callback runs now to its reply.
+    static double LastRoundTrip() { return s_lastRoundTrip; }
     /// A fresh 128-bit random request id, as 32 hex digits.
     static std::string NewRequestId();
 
@@ -117,7 +119,8 @@ public:
     static void GetCommonDB(const std::string& dbName, ReplyCallback callback);
 
 private:
-    static void OnReply(unsigned long long serial, unsigned long long sendNo, int code, const std::string& text);
+    static void OnReply(unsigned long long serial, int code, const std::string& text);
     void SendHead();
     double m_lastTick = -1;
+    static inline double s_lastRoundTrip = 0;
 };

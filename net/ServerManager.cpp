@@ -58,6 +58,9 @@ void ReleasePump() {
     if (g_pumpHolders > 0 && --g_pumpHolders == 0) {
         engine::Loop::RemoveFrameStartHook(g_pumpHook);
         g_pumpHook = 0;
+        // Nobody is left to deliver to: like requests in flight at the end, these are dropped.
+        std::vector<std::function<void()>> dropped;
+        dropped.swap(Deferred());
     }
 }
 
@@ -93,6 +96,8 @@ std::map<std::string, std::string>& PendingStamps() {
 std::string g_dbFileName;
 /// A remote-configuration fetch from the server is under way.
 bool g_configPending = false;
+/// A fetch has brought the configuration in this run.
+bool g_configAnswered = false;
 
 bool IsDigits(std::string_view s) {
     if (s.empty() || s.size() > 20) return false;
@@ -219,7 +224,11 @@ void ServerManager::Awake() {
 
     // The best address known before the refresh, so early requests go somewhere sensible.
     ResolveAddress();
+    g_configAnswered = false;
     InstallRemoteConfig();
+}
+
+void ServerManager::Start() {
     if (RunStartUp) StartCoroutine(RefreshIPAdress());
 }
 
@@ -492,6 +501,7 @@ void ServerManager::InstallRemoteConfig() {
             RemoteConfigManager::FetchResult result;
             nlohmann::json j = code == 200 ? nlohmann::json::parse(text, nullptr, false) : nlohmann::json();
             if (j.is_object()) {
+                g_configAnswered = true;
                 result.outcome = RemoteConfigManager::FetchOutcome::Completed;
                 result.status = RemoteConfigManager::LastFetchStatus::Success;
                 for (auto it = j.begin(); it != j.end(); ++it)
@@ -506,6 +516,8 @@ void ServerManager::InstallRemoteConfig() {
 
 engine::Routine ServerManager::RefreshIPAdress() {
     // Replies may arrive after this routine is gone: they only touch these flags.
+    // Predicates are named, not temporaries of the co_await: g++ 12 destroys
+    // those twice when a waiting routine is stopped.
     auto done = std::make_shared<bool>(false);
     auto waitDone = [done] { return *done; };
 
@@ -561,10 +573,14 @@ engine::Routine ServerManager::RefreshIPAdress() {
         DbTraceScope trace;
         CommonDB::EnsureLocalCopy();
     }
+    // The file name comes from the remote configuration. When it woke before
+    // this fetch was installed, or its fetch failed, ask now that the address is known.
+    if (RemoteConfigManager::Me && !g_configAnswered && !g_configPending)
+        RemoteConfigManager::Source([](RemoteConfigManager::FetchResult r) { RemoteConfigManager::OnFetchFinished(r); });
     if (g_configPending) {
-        // The file name comes from the remote configuration: give its fetch a moment.
         const double until = SteadySeconds() + 3.0;
-        co_await engine::WaitUntil([until] { return !g_configPending || SteadySeconds() > until; });
+        auto configDone = [until] { return !g_configPending || SteadySeconds() > until; };
+        co_await engine::WaitUntil(configDone);
     }
     std::string name = VeltraDebug::InDebugMode() ? DebugDBName : RemoteConfigManager::GetString("db_name");
     if (name.empty()) {

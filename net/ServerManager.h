@@ -55,10 +55,12 @@ public:
     std::string DebugDBName = "CommonDB.info";
     /// Use the built-in texts instead of the downloaded dictionary.
     bool UseLocalDic = false;
-    /// Start the start-up sequence at wake (tests run the steps one by one).
+    /// Run the start-up sequence (tests of the queue leave it out).
     bool RunStartUp = true;
 
     void Awake() override;
+    /// Starts the start-up sequence (before the first frame).
+    void Start() override;
     void OnDestroy() override;
 
     // ---- requests ----------------------------------------------------------------------
