@@ -184,7 +184,7 @@ TEST_F(LevelTerrain, WeatherComesFromTheSettingsOverride) {
     Overrides::Clear();
 }
 
-TEST(renderLevelScenes, EveryLevelBuildsItsTilesAndManager) {
+TEST(LevelScenes, EveryLevelBuildsItsTilesAndManager) {
     testing_support::ResetEngine();
     Texture2D::decodeImages = false;
     for (int level : {1, 2, 3, 4, 5, 15}) {
