@@ -1,5 +1,7 @@
 #include "flow/LevelManager.h"
 
+#include "flow/GameManager.h"
+
 #include "tools/contentgen/Effects.h"
 #include "tools/contentgen/Sky.h"
 
@@ -24,6 +26,8 @@ const char* WeatherName(WeatherCondition w) {
     }
     return "Sunny";
 }
+
+std::function<bool()> LevelManager::IsStrike = [] { return GameManager::GameMode == GameMODE::Strike; };
 
 namespace {
 /// File bytes above which a downloaded texture counts (a file of exactly this size does not).

@@ -2,6 +2,7 @@
 // The level of a mission scene: the size and height limits of its map, its
 // terrain tiles, how high the ground is at a point, the swap to downloaded
 // full-detail terrain textures, and the weather's look.
+#include "core/DbEnums.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/math/Vector3.h"
@@ -13,17 +14,16 @@
 
 namespace flow {
 
-/// The weather of a mission (the numbers are those of the data tables).
-enum class WeatherCondition { Sunny = 0, Rain = 1, Night = 2 };
+/// The weather of a mission (the data tables' enumeration).
+using WeatherCondition = ::WeatherCondition;
 const char* WeatherName(WeatherCondition w);
 
 class LevelManager : public engine::Component {
 public:
     static inline LevelManager* Me = nullptr;
 
-    /// Whether a mission is running (game mode `Strike`). The game manager installs its
-    /// own check; until then there is no running mission and the ground reads 0.
-    static inline std::function<bool()> IsStrike = [] { return false; };
+    /// Whether a mission is running (the game mode is `Strike`); tests put their own check here.
+    static std::function<bool()> IsStrike;
 
     /// Level number; also the number in the texture file names.
     int LevelNo = 2;

@@ -1,5 +1,7 @@
 #include "flow/Levels.h"
 
+#include "flow/MissionManager.h"
+
 #include "tools/contentgen/Effects.h"
 #include "tools/contentgen/Library.h"
 #include "tools/contentgen/MeshKit.h"
@@ -183,7 +185,12 @@ LevelScene BuildLevel(int level, const LevelOptions& options) {
 
 void RegisterLevelScenes() {
     for (int level : {1, 2, 3, 4, 5, 15})
-        engine::SceneManager::Register("Level " + std::to_string(level), [level] { BuildLevel(level); });
+        engine::SceneManager::Register("Level " + std::to_string(level), [level] {
+            LevelOptions o;
+            o.weather = MissionManager::Weather;
+            o.preview = ShowLevelPreview;
+            BuildLevel(level, o);
+        });
 }
 
 } // namespace flow

@@ -1,6 +1,7 @@
 // The level's ground height and the swap to downloaded terrain textures.
 #include "tests/common/SceneFixture.h"
 
+#include "flow/GameManager.h"
 #include "flow/LevelManager.h"
 #include "flow/Levels.h"
 
@@ -35,7 +36,7 @@ protected:
         lm->MainTerrains = {a, b};
     }
     void TearDown() override {
-        LevelManager::IsStrike = [] { return false; };
+        LevelManager::IsStrike = [] { return false; };  // as outside a mission
         SceneFixture::TearDown();
     }
     Terrain* MakeTile(const char* name, Vector3 pos, float left01, float right01) {
@@ -107,6 +108,16 @@ TEST_F(LevelTerrain, OutsideTheTilesIsZero) {
     EXPECT_EQ(lm->TerrainY(Vector3(50, 0, 100.5f)), 0.0f);
 }
 
+TEST_F(LevelTerrain, TheGameModeDecidesByDefault) {
+    Wake();
+    LevelManager::IsStrike = [] { return GameManager::GameMode == GameMODE::Strike; };
+    GameManager::GameMode = GameMODE::StrikeBegining;
+    EXPECT_EQ(lm->TerrainY(Vector3(50, 0, 50)), 0.0f);
+    GameManager::GameMode = GameMODE::Strike;
+    EXPECT_GT(lm->TerrainY(Vector3(50, 0, 50)), 0.0f);
+    GameManager::GameMode = GameMODE::Hangar;
+}
+
 TEST_F(LevelTerrain, OutsideStrikeIsZero) {
     Wake();
     strike = false;
@@ -173,7 +184,7 @@ TEST_F(LevelTerrain, WeatherComesFromTheSettingsOverride) {
     Overrides::Clear();
 }
 
-TEST(renderLevelScenes, EveryLevelBuildsItsTilesAndManager) {
+TEST(LevelScenes, EveryLevelBuildsItsTilesAndManager) {
     testing_support::ResetEngine();
     Texture2D::decodeImages = false;
     for (int level : {1, 2, 3, 4, 5, 15}) {

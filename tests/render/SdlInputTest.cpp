@@ -174,7 +174,7 @@ TEST_F(SdlInput, BindingsChangeWhichKeysCount) {
     EXPECT_TRUE(Input::GetButtonDown("Fire"));
 }
 
-TEST(renderInputBindings, LoadFromTheSettingsFileAndSaveBack) {
+TEST(InputBindings, LoadFromTheSettingsFileAndSaveBack) {
     testing_support::TempDir dir;
     engine::Files::SetPersistentDataPath(dir.path());
     ASSERT_TRUE(engine::Files::WriteAtomic("input.txt", "# mine\nVertical.Positive=I , Keypad 8\nInvertPitch=True\nButton.Pause=Q\n"));
@@ -193,7 +193,7 @@ TEST(renderInputBindings, LoadFromTheSettingsFileAndSaveBack) {
     EXPECT_EQ(again.buttons["Pause"], (std::vector<std::string>{"Q"}));
 }
 
-TEST(renderInputBindings, BadLinesAreReportedAndSkipped) {
+TEST(InputBindings, BadLinesAreReportedAndSkipped) {
     platform::InputBindings b = platform::InputBindings::Defaults();
     std::string error;
     EXPECT_FALSE(b.LoadText("nonsense\nInvertPitch=maybe\nHorizontal.Sideways=X\nButton.Fire=F\n", &error));
