@@ -35,7 +35,8 @@ std::string_view ContentTypeOf(std::string_view name) {
 
 } // namespace
 
-FileStore::FileStore(std::string folder) : m_folder(std::move(folder)) {}
+FileStore::FileStore(std::string folder, std::string extraFolder)
+    : m_folder(std::move(folder)), m_extraFolder(std::move(extraFolder)) {}
 
 bool FileStore::IsServedName(std::string_view name) {
     // Dictionaries: "Dic" and a two-letter language code.
@@ -69,17 +70,20 @@ std::vector<std::string> FileStore::Candidates(std::string_view name) {
 
 std::optional<std::string> FileStore::PathOf(std::string_view name) const {
     if (!IsServedName(name)) return std::nullopt;
-    std::error_code ec;
-    fs::path root = fs::canonical(m_folder, ec);
-    if (ec) return std::nullopt;
-    for (const std::string& candidate : Candidates(name)) {
-        fs::path full = fs::canonical(root / candidate, ec);
+    for (const std::string* folder : {&m_folder, &m_extraFolder}) {
+        if (folder->empty()) continue;
+        std::error_code ec;
+        fs::path root = fs::canonical(*folder, ec);
         if (ec) continue;
-        // A link inside the folder must not lead out of it.
-        auto [rootEnd, fullIt] = std::mismatch(root.begin(), root.end(), full.begin(), full.end());
-        if (rootEnd != root.end()) continue;
-        if (!fs::is_regular_file(full, ec)) continue;
-        return full.string();
+        for (const std::string& candidate : Candidates(name)) {
+            fs::path full = fs::canonical(root / candidate, ec);
+            if (ec) continue;
+            // A link inside the folder must not lead out of it.
+            auto [rootEnd, fullIt] = std::mismatch(root.begin(), root.end(), full.begin(), full.end());
+            if (rootEnd != root.end()) continue;
+            if (!fs::is_regular_file(full, ec)) continue;
+            return full.string();
+        }
     }
     return std::nullopt;
 }

@@ -17,9 +17,12 @@ namespace server {
 
 class FileStore {
 public:
-    explicit FileStore(std::string folder);
+    /// `extraFolder` (may be empty) is tried after `folder`: the build writes the
+    /// generated terrain textures there.
+    explicit FileStore(std::string folder, std::string extraFolder = {});
 
     const std::string& Folder() const { return m_folder; }
+    const std::string& ExtraFolder() const { return m_extraFolder; }
 
     /// Whether `name` is one of the served kinds, written as a bare name.
     static bool IsServedName(std::string_view name);
@@ -42,6 +45,7 @@ public:
 private:
     std::optional<std::string> PathOf(std::string_view name) const;
     std::string m_folder;
+    std::string m_extraFolder;
 };
 
 } // namespace server

@@ -57,7 +57,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "airfight-server: %s\n", e.what());
         return 1;
     }
-    server::FileStore files(options.FilesDir);
+    if (options.ExtraFilesDir.empty()) {
+        // build/bin/airfight-server -> build/data (written by the build).
+        std::error_code ec;
+        auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+        if (!ec) options.ExtraFilesDir = (exe.parent_path().parent_path() / "data").string();
+    }
+    server::FileStore files(options.FilesDir, options.ExtraFilesDir);
 
     options.Server.RequestLog = [](std::string_view line) {
         std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());

@@ -50,6 +50,8 @@ const char* ServerUsage() {
            "  --host ADDR           interface to listen on (default 127.0.0.1)\n"
            "  --db FILE             SQLite file of the records (default: the user's data folder)\n"
            "  --files DIR           folder of the served files (default: the game's data folder)\n"
+           "  --more-files DIR      a second folder, tried after --files (default: the build's\n"
+           "                        generated data, where the terrain textures are)\n"
            "  --project NAME        project name of the URLs (default airfight)\n"
            "  --address TEXT        what the address-refresh page answers (default HOST:PORT)\n"
            "  --cipher-password PW  password of the address page's cipher (default: the game's settings)\n"
@@ -100,6 +102,9 @@ ServerOptions ParseServerOptions(const std::vector<std::string>& args, const std
         } else if (a == "--files") {
             if (!value(&v) || v.empty()) return fail("--files needs a folder");
             o.FilesDir = v;
+        } else if (a == "--more-files") {
+            if (!value(&v) || v.empty()) return fail("--more-files needs a folder");
+            o.ExtraFilesDir = v;
         } else if (a == "--project") {
             if (!value(&v) || !IsProjectName(v)) return fail("--project needs a name of letters, digits, '_' or '-'");
             o.Server.Project = v;

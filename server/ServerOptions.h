@@ -13,6 +13,8 @@ struct ServerOptions {
     std::string DbPath;
     /// The folder of served files.
     std::string FilesDir;
+    /// A second folder of served files, tried after FilesDir (the build's generated textures).
+    std::string ExtraFilesDir;
     bool Help = false;
     /// Empty when the command line was understood.
     std::string Error;

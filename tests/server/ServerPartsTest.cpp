@@ -218,3 +218,15 @@ TEST_F(StorageTest, AnOlderDatabaseGetsNewProfileColumns) {
 TEST_F(StorageTest, UnopenableFileThrows) {
     EXPECT_THROW(SqliteStorage(m_dir.Path() + "/no/such/folder/s.db"), std::runtime_error);
 }
+
+TEST(FileStoreTest, SecondFolderServesWhatTheFirstLacks) {
+    servertest::TempDir first, second;
+    second.Write("Textures/Lv2-0.jpg", "jpeg bytes");
+    first.Write("CommonDB.info", "db");
+    second.Write("CommonDB.info", "other db");
+    FileStore files(first.Path(), second.Path());
+    ASSERT_TRUE(files.Read("Textures/Lv2-0.jpg"));
+    EXPECT_EQ(files.Read("Textures/Lv2-0.jpg")->Bytes, "jpeg bytes");
+    EXPECT_EQ(files.Read("CommonDB.info")->Bytes, "db") << "the first folder wins";
+    EXPECT_FALSE(files.Read("Textures/Lv3-0.jpg"));
+}
