@@ -17,6 +17,7 @@
 #include "engine/Watch.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClips.h"
+#include "flow/HangarManager.h"
 #include "flow/MissionManager.h"
 #include "net/PacketManager.h"
 #include "net/ServerManager.h"
@@ -311,6 +312,7 @@ void GameManager::HangarLoadingIsDone() {
 
     SetMode(GameMODE::Hangar);
     if (GUIManager::Me && GUIManager::Me->TopWidget) GUIManager::Me->TopWidget->gameObject()->SetActive(true);
+    if (flow::HangarManager::Me) flow::HangarManager::Me->gameObject()->SetActive(true);
     m_hangarLoad.reset();
     SetLoadScreenProgress(1.0f);
     GUIManager::GoToSection(SECTION::Home, "");

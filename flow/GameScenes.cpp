@@ -12,6 +12,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UiRoot.h"
 #include "flow/GameManager.h"
+#include "flow/HangarScene.h"
 #include "flow/Levels.h"
 #include "flow/Loading.h"
 #include "flow/MissionManager.h"
@@ -130,6 +131,8 @@ void RegisterGameScenes() {
     engine::SceneManager::Register("GUI", [] { BuildGuiScene(); });
     RegisterLevelScenes();
     RegisterHangarAndViewerScenes();
+    // The hangar with its manager, camera, fighters and mounted stores replaces the plain room.
+    RegisterHangarScene();
 }
 
 } // namespace flow
