@@ -201,13 +201,13 @@ std::string Format(std::string_view format, std::initializer_list<FormatArg> arg
             out.append(format.substr(i));
             break;
         }
-        std::string_view spec = format.substr(i + 1, close - i - 1);
+        std::string_view item = format.substr(i + 1, close - i - 1);
         std::string_view fmt;
-        if (size_t colon = spec.find(':'); colon != std::string_view::npos) {
-            fmt = spec.substr(colon + 1);
-            spec = spec.substr(0, colon);
+        if (size_t colon = item.find(':'); colon != std::string_view::npos) {
+            fmt = item.substr(colon + 1);
+            item = item.substr(0, colon);
         }
-        auto index = InvariantText::ParseInt(spec);
+        auto index = InvariantText::ParseInt(item);
         if (!index || *index < 0 || static_cast<size_t>(*index) >= argc) {
             out.append(format.substr(i, close - i + 1));
             i = close;
