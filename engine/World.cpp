@@ -303,7 +303,6 @@ GameObject* Instantiate(const GameObject* original, GameObject* parent) {
 
 // ---------------------------------------------------------------- World
 
-void World::Register(GameObject* object) { W().owned.emplace(object, std::unique_ptr<GameObject>(object)); }
 
 void World::AddRoot(GameObject* object) { W().roots.push_back(object); }
 

@@ -74,7 +74,6 @@ private:
     friend class Transform;
     friend class Object;
     friend GameObject* Instantiate(const GameObject*, GameObject*);
-    static void Register(GameObject* object);
     static void AddRoot(GameObject* object);
     static void RemoveRoot(GameObject* object);
     static void ComponentAdded(Component* component);

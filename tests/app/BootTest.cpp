@@ -147,8 +147,9 @@ TEST_F(BootTest, OfflineReachesTheHangarAndLaterStartsSendTheWholeProfile) {
     GameRun offline = RunHeadlessGame("--root " + root.path() + " --offline --tag tut_finished=1 --until section=Home --max-seconds 40");
     ASSERT_EQ(offline.status, 0) << offline.out;
     // Online again: the first start creates the record, the second sends the whole profile.
+    // Each run goes on a few seconds past the hangar, so its requests have their replies.
     for (int i = 0; i < 2; ++i) {
-        GameRun r = RunHeadlessGame(Args(root.path(), "--tag tut_finished=1 --until section=Home --max-seconds 40"));
+        GameRun r = RunHeadlessGame(Args(root.path(), "--tag tut_finished=1 --max-seconds 9"));
         ASSERT_EQ(r.status, 0) << r.out;
     }
     std::string id = ToolOutput("prefs get ClientId --decipher --root " + root.path());
