@@ -191,9 +191,20 @@ void GameManager::Start() {
 
 void GameManager::LoadProfile() {
     Client = std::make_unique<GameClient>(false);
-    const bool existed = engine::Prefs::HasKey(GameClient::kClientIdKey);
+    bool existed = engine::Prefs::HasKey(GameClient::kClientIdKey);
     ProfileResult loaded = Client->LoadFromPrefs();
     if (!loaded) {
+        // The server still holds this device's last good copy under the stored
+        // id: a fresh profile sent under that id would overwrite it. Set the
+        // identity aside with the text and start as a new player; the old record
+        // stays intact for the restore screen.
+        for (const char* key : {GameClient::kClientIdKey, GameClient::kClientUNKey, GameClient::kClientNoKey}) {
+            if (!engine::Prefs::HasKey(key)) continue;
+            engine::Prefs::SetString(std::string(key) + "-Damaged", engine::Prefs::GetString(key));
+            engine::Prefs::DeleteKey(key);
+        }
+        GameClient::ForgetCachedIdentity();
+        existed = false;
         // An unreadable stored profile must not stop the boot: keep it aside
         // (never overwritten), tell the player, and go on with a fresh profile
         // that the restore screen can later replace with the server's copy.

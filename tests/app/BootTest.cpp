@@ -174,7 +174,7 @@ TEST_F(BootTest, OfflineReachesTheHangarAndLaterStartsSendTheWholeProfile) {
 
 TEST_F(BootTest, CorruptProfileIsKeptAsideAndTheGameStartsFresh) {
     TempDir root;
-    GameRun first = RunHeadlessGame(Args(root.path(), "--tag tut_finished=1 --until section=Home --max-seconds 40"));
+    GameRun first = RunHeadlessGame(Args(root.path(), "--tag tut_finished=1 --max-seconds 9"));
     ASSERT_EQ(first.status, 0);
     // Damage the stored profile.
     std::string prefs = root.path() + "/prefs.txt";
@@ -183,13 +183,20 @@ TEST_F(BootTest, CorruptProfileIsKeptAsideAndTheGameStartsFresh) {
     all << in.rdbuf();
     std::string text = std::regex_replace(all.str(), std::regex("(s\\tClientData\\t)[^\\n]*"), "$1not a cipher text");
     std::ofstream(prefs) << text;
-    GameRun r = RunHeadlessGame(Args(root.path(), "--tag tut_finished=1 --trace shell,section --until section=Home --max-seconds 40"));
+    GameRun r = RunHeadlessGame(Args(root.path(), "--tag tut_finished=1 --trace shell,section --max-seconds 9"));
     EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("[section] Home"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("error box:"), std::string::npos) << r.out;
     std::ifstream after(prefs);
     std::stringstream kept;
     kept << after.rdbuf();
     EXPECT_NE(kept.str().find("ClientData-Damaged\tnot a cipher text"), std::string::npos);
+    // The old identity is set aside, so the fresh profile never overwrites the server's copy.
+    EXPECT_NE(kept.str().find("ClientId-Damaged\t"), std::string::npos);
+    const std::string oldId = ToolOutput("prefs get ClientId-Damaged --decipher --root " + root.path());
+    const std::string newId = ToolOutput("prefs get ClientId --decipher --root " + root.path());
+    EXPECT_FALSE(oldId.empty());
+    EXPECT_NE(oldId, newId);
 }
 
 // The hangar as the player sees it, in a left-to-right and a right-to-left language.
