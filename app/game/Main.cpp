@@ -26,7 +26,9 @@
 #include "platform/sdl/SdlPlatform.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string_view>
 #include <random>
 
 namespace {
@@ -135,6 +137,9 @@ int main(int argc, char** argv) {
     soundgen::RegisterSounds();
     platform::SdlAudioDevice audioDevice;
     if (window) {
+        // A run with no display (screenshots, tests) has no sound card either: mix into the void.
+        const char* video = std::getenv("SDL_VIDEODRIVER");
+        if (video && std::string_view(video) == "offscreen") setenv("SDL_AUDIODRIVER", "dummy", 0);
         std::string audioError;
         if (!audioDevice.Open({}, &audioError)) engine::Log::Warning("No sound device (" + audioError + "); playing silent");
     } else {
