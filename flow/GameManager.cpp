@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <memory>
 
 using engine::Arg;
@@ -106,6 +107,21 @@ void GameManager::WireServices() {
     AndroidPlugin::ShowToast = [](const std::string& text) { GUIManager::ShowToast(text, 1.0f); };
     AndroidPlugin::CountTag = [](const std::string& tag) { VeltraAnalytics::AddTag(tag, 1); };
     SoundManager::InStrike = [] { return GameMode == GameMODE::Strike; };
+    if (engine::RunOptions::dumpProfile) {
+        static bool hooked = false;
+        if (!hooked) {
+            hooked = true;
+            // `--dump-profile`: the profile as the server would get it, at the end of the run.
+            engine::RunOptions::AddExitHook([] {
+                if (Client) {
+                    Client->UpdateMongoClient();
+                    std::printf("profile %s %s\n", GameClient::MainId().c_str(), Client->ToJson().c_str());
+                } else {
+                    std::printf("profile none\n");
+                }
+            });
+        }
+    }
 }
 
 void GameManager::EnableMainObjects() {

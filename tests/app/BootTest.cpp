@@ -144,8 +144,10 @@ std::string ToolOutput(const std::string& args) {
 
 TEST_F(BootTest, OfflineReachesTheHangarAndLaterStartsSendTheWholeProfile) {
     TempDir root;
-    GameRun offline = RunHeadlessGame("--root " + root.path() + " --offline --tag tut_finished=1 --until section=Home --max-seconds 40");
+    GameRun offline = RunHeadlessGame("--root " + root.path() +
+                                      " --offline --tag tut_finished=1 --until section=Home --dump-profile --max-seconds 40");
     ASSERT_EQ(offline.status, 0) << offline.out;
+    EXPECT_NE(offline.out.find("\"fighter_id\":0"), std::string::npos) << "the dump shows the local profile";
     // Online again: the first start creates the record, the second sends the whole profile.
     // Each run goes on a few seconds past the hangar, so its requests have their replies.
     for (int i = 0; i < 2; ++i) {
