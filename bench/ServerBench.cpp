@@ -7,11 +7,7 @@
 //   ServerBench_Update64   PUT client_id/{id} of three keys, each with its own request id
 //
 // Each runs once for a fixed wall time; read the counters, not the iteration time.
-#include "server/FileStore.h"
-#include "server/GameServer.h"
-#include "server/SqliteStorage.h"
-
-#include "engine/Log.h"
+#include "bench/LoopbackServer.h"
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
@@ -35,33 +31,8 @@ constexpr double kSeconds = 3.0;
 
 using Clock = std::chrono::steady_clock;
 
-struct LoadServer {
-    LoadServer() {
-        engine::Log::SetPrint(false);
-        std::string tmpl = (std::filesystem::temp_directory_path() / "airfight-server-bench-XXXXXX").string();
-        dir = mkdtemp(tmpl.data()) ? tmpl : std::string();
-        std::filesystem::create_directories(dir + "/files");
-        storage = std::make_unique<server::SqliteStorage>(dir + "/records.db");
-        files = std::make_unique<server::FileStore>(dir + "/files");
-        server::GameServerSettings s;
-        s.Threads = kClients + 32;
-        gameServer = std::make_unique<server::GameServer>(*storage, *files, s);
-        gameServer->Start();
-        base = gameServer->BaseUrl() + "/api/airfight/";
-        for (int i = 0; i < kClients; ++i)
-            ids.push_back(storage->CreateClient({}, [](int64_t) { return std::string("aaaaaaa-123456"); }).Id);
-    }
-    ~LoadServer() {
-        gameServer->Stop();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    std::string dir;
-    std::unique_ptr<server::SqliteStorage> storage;
-    std::unique_ptr<server::FileStore> files;
-    std::unique_ptr<server::GameServer> gameServer;
-    std::string base;
-    std::vector<std::string> ids;
+struct LoadServer : bench::LoopbackServer {
+    LoadServer() : LoopbackServer("server-bench", kClients + 32, kClients) {}
 };
 
 LoadServer& Server() {
@@ -69,37 +40,12 @@ LoadServer& Server() {
     return s;
 }
 
-size_t Discard(char*, size_t size, size_t count, void*) { return size * count; }
-
-struct Body {
-    std::string text;
-    size_t pos = 0;
-};
-
-size_t ReadBody(char* buffer, size_t size, size_t count, void* user) {
-    auto* b = static_cast<Body*>(user);
-    size_t n = std::min(size * count, b->text.size() - b->pos);
-    std::memcpy(buffer, b->text.data() + b->pos, n);
-    b->pos += n;
-    return n;
-}
-
 // One game client: sends until the time is up; its round trips in microseconds.
 void ClientLoop(int index, bool update, const std::atomic<bool>& stop, std::vector<double>* latencies,
                 std::atomic<int>* failures) {
     LoadServer& s = Server();
-    CURL* e = curl_easy_init();
-    std::string url = update ? s.base + "client_id/" + s.ids[static_cast<size_t>(index)] + "?p=80" : s.base + "ping?p=80";
-    curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, 10000L);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Discard);
-    Body body;
-    if (update) {
-        curl_easy_setopt(e, CURLOPT_UPLOAD, 1L);
-        curl_easy_setopt(e, CURLOPT_READFUNCTION, &ReadBody);
-        curl_easy_setopt(e, CURLOPT_READDATA, &body);
-    }
+    bench::UploadBody body;
+    CURL* e = bench::EasyHandle(update ? s.UpdateUrl(static_cast<size_t>(index)) : s.PingUrl(), update ? &body : nullptr);
     int64_t n = 0;
     while (!stop.load(std::memory_order_relaxed)) {
         curl_slist* headers = nullptr;
@@ -107,11 +53,7 @@ void ClientLoop(int index, bool update, const std::atomic<bool>& stop, std::vect
             ++n;
             body.text = nlohmann::json{{"gold", n % 1000}, {"xp", n}, {"trophy", n % 300}}.dump();
             body.pos = 0;
-            std::string id = "X-Request-Id: bench-" + std::to_string(index) + "-" + std::to_string(n) + "-0000";
-            headers = curl_slist_append(headers, "Content-Type: application/json");
-            headers = curl_slist_append(headers, "Transfer-Encoding: chunked");
-            headers = curl_slist_append(headers, "Expect:");
-            headers = curl_slist_append(headers, id.c_str());
+            headers = bench::UpdateHeaders("bench-" + std::to_string(index) + "-" + std::to_string(n) + "-0000");
             curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers);
         }
         auto start = Clock::now();
