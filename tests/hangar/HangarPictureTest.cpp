@@ -20,10 +20,7 @@
 #include "ui/GUIManager.h"
 
 #include <cstdlib>
-#include <cstring>
-#include <dlfcn.h>
 #include <filesystem>
-#include <link.h>
 #include <memory>
 
 using namespace engine;
@@ -59,20 +56,6 @@ struct Picture {
     }
 };
 
-// The GL driver keeps a few allocations for the life of the process and is
-// unloaded before the leak checker runs, which then cannot name it. Keeping the
-// driver's libraries mapped to the end lets the suppressions recognise them.
-void KeepGlDriverLoaded() {
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) {
-            const char* name = info->dlpi_name;
-            if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libgallium") || std::strstr(name, "libLLVM")))
-                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
-}
-
 class HangarPicture : public testing_support::SceneFixture {
 protected:
     void SetUp() override {
@@ -89,7 +72,6 @@ protected:
             window.reset();
             GTEST_SKIP() << "offscreen GL is not available here (" << error << "); the hangar picture is skipped";
         }
-        KeepGlDriverLoaded();
         Screen::qualityLevel = 2;
         savedFighters = CommonDB::Fighters;
         CommonDB::Fighters.assign(6, CommonDB::FighterData{});
