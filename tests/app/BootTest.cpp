@@ -27,7 +27,7 @@ class BootTest : public ::testing::Test {
 protected:
     void SetUp() override {
         server = std::make_unique<GameServerProcess>(
-            std::vector<std::string>{"--db", dir.path() + "/server.db"}, dir.path() + "/server.log");
+            std::vector<std::string>{"--port", "0", "--db", dir.path() + "/server.db"}, dir.path() + "/server.log");
         ASSERT_GT(server->port(), 0) << server->firstLine();
     }
     std::string Args(const std::string& root, const std::string& extra) const {

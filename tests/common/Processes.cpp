@@ -29,7 +29,7 @@ GameServerProcess::GameServerProcess(const std::vector<std::string>& args, const
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<std::string> all = {BinaryPath("airfight-server"), "--port", "0"};
+    std::vector<std::string> all = {BinaryPath("airfight-server")};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : all) argv.push_back(a.data());
@@ -64,6 +64,14 @@ GameServerProcess::~GameServerProcess() {
 int GameServerProcess::Terminate() {
     if (m_pid <= 0) return -1;
     kill(m_pid, SIGTERM);
+    int status = 0;
+    waitpid(m_pid, &status, 0);
+    m_pid = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int GameServerProcess::Wait() {
+    if (m_pid <= 0) return -1;
     int status = 0;
     waitpid(m_pid, &status, 0);
     m_pid = -1;

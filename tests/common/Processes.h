@@ -13,7 +13,8 @@ std::string BinaryPath(const std::string& name);
 /// A started build/bin/airfight-server; stopped when this goes out of scope.
 class GameServerProcess {
 public:
-    /// Starts the server with `--port 0` and `args`; its log goes to `logFile`.
+    /// Starts the server with `args` (pass "--port 0" to let it pick a port) and
+    /// waits for its first line; its log goes to `logFile`.
     GameServerProcess(const std::vector<std::string>& args, const std::string& logFile);
     ~GameServerProcess();
     GameServerProcess(const GameServerProcess&) = delete;
@@ -23,8 +24,11 @@ public:
     int port() const { return m_port; }
     /// The first line of its standard output ("" when none came).
     const std::string& firstLine() const { return m_firstLine; }
+    bool Started() const { return m_pid > 0; }
     /// SIGTERM, then the exit status.
     int Terminate();
+    /// Waits for it to end on its own; the exit status.
+    int Wait();
 
 private:
     pid_t m_pid = -1;

@@ -1,108 +1,35 @@
 // build/bin/airfight-server as scripts start it: a child process on a free
 // port, read from its first line, stopped with SIGTERM.
+#include "tests/common/Processes.h"
 #include "tests/server/ServerFixture.h"
 
 #include "server/ServerOptions.h"
 
 #include <nlohmann/json.hpp>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
-
-extern char** environ;
 
 using platform::HttpResponse;
 using servertest::Await;
 
 namespace {
 
-std::string ServerBinary() {
-    if (const char* bin = std::getenv("AIRFIGHT_BIN_DIR"); bin && *bin) return std::string(bin) + "/airfight-server";
-    return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "airfight-server").string();
+using testing_support::GameServerProcess;
+
+/// Stops the server; our kept-open connections would hold its stop until they idle out.
+int Stop(GameServerProcess& p) {
+    platform::Http::Shutdown();
+    return p.Terminate();
 }
-
-class ServerProcess {
-public:
-    explicit ServerProcess(const std::vector<std::string>& args, const std::string& logFile) {
-        int out[2];
-        if (pipe(out) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        std::vector<std::string> all = {ServerBinary()};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) m_pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        m_out = out[0];
-    }
-    ~ServerProcess() {
-        if (m_pid > 0) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
-        if (m_out >= 0) close(m_out);
-    }
-    /// The first stdout line, or "" when none came within the limit.
-    std::string FirstLine(int limitMs = 10000) {
-        std::string line;
-        while (line.find('\n') == std::string::npos) {
-            pollfd p{m_out, POLLIN, 0};
-            if (poll(&p, 1, limitMs) <= 0) return {};
-            char buf[256];
-            ssize_t n = read(m_out, buf, sizeof buf);
-            if (n <= 0) return {};
-            line.append(buf, static_cast<size_t>(n));
-        }
-        return line.substr(0, line.find('\n'));
-    }
-    /// Stops the process with SIGTERM; its exit status.
-    int Terminate() {
-        // Our kept-open connections would hold the server's stop until they idle out.
-        platform::Http::Shutdown();
-        kill(m_pid, SIGTERM);
-        int status = 0;
-        waitpid(m_pid, &status, 0);
-        m_pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    int Wait() {
-        int status = 0;
-        waitpid(m_pid, &status, 0);
-        m_pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    bool Started() const { return m_pid > 0; }
-
-private:
-    pid_t m_pid = -1;
-    int m_out = -1;
-};
 
 class ServerProcessTest : public ::testing::Test {
 protected:
     void TearDown() override { platform::Http::Shutdown(); }
 
-    int PortOf(const std::string& line) {
-        std::smatch m;
-        if (!std::regex_match(line, m, std::regex(R"(listening on 127\.0\.0\.1:(\d+))"))) return -1;
-        return std::stoi(m[1]);
-    }
     HttpResponse Get(const std::string& url, double timeout = 5.0) {
         platform::HttpRequest r;
         r.Url = url;
@@ -129,21 +56,21 @@ protected:
 } // namespace
 
 TEST_F(ServerProcessTest, PrintsItsPortFirstAndServes) {
-    ServerProcess p(Args({}), m_dir.Path() + "/server.log");
-    ASSERT_TRUE(p.Started()) << ServerBinary();
-    int port = PortOf(p.FirstLine());
+    GameServerProcess p(Args({}), m_dir.Path() + "/server.log");
+    ASSERT_TRUE(p.Started());
+    int port = p.port();
     ASSERT_GT(port, 0);
     std::string base = "http://127.0.0.1:" + std::to_string(port);
     EXPECT_EQ(Get(base + "/api/airfight/ping?p=80").Status, 200);
     EXPECT_EQ(Get(base + "/api/airfight/files/CommonDB.info?p=80").Body, "db\n");
-    EXPECT_EQ(p.Terminate(), 0);
+    EXPECT_EQ(Stop(p), 0);
     EXPECT_NE(Log().find("GET /api/airfight/ping 200 "), std::string::npos) << Log();
     EXPECT_TRUE(std::filesystem::exists(m_dir.Path() + "/server.db"));
 }
 
 TEST_F(ServerProcessTest, UsesWriteAheadLogging) {
-    ServerProcess p(Args({}), m_dir.Path() + "/server.log");
-    int port = PortOf(p.FirstLine());
+    GameServerProcess p(Args({}), m_dir.Path() + "/server.log");
+    int port = p.port();
     ASSERT_GT(port, 0);
     platform::HttpRequest r;
     r.Method = platform::HttpMethod::Put;
@@ -151,35 +78,35 @@ TEST_F(ServerProcessTest, UsesWriteAheadLogging) {
     r.Body = "{}";
     EXPECT_EQ(Await(r).Status, 200);
     EXPECT_TRUE(std::filesystem::exists(m_dir.Path() + "/server.db-wal"));
-    p.Terminate();
+    Stop(p);
 }
 
 TEST_F(ServerProcessTest, FaultSwitchesFromTheCommandLine) {
     {
-        ServerProcess p(Args({"--status", "500"}), m_dir.Path() + "/server.log");
-        int port = PortOf(p.FirstLine());
+        GameServerProcess p(Args({"--status", "500"}), m_dir.Path() + "/server.log");
+        int port = p.port();
         ASSERT_GT(port, 0);
         HttpResponse r = Get("http://127.0.0.1:" + std::to_string(port) + "/api/airfight/ping?p=80");
         EXPECT_EQ(r.Status, 500);
         EXPECT_EQ(r.Error, "HTTP/1.1 500 Internal Server Error");
     }
     {
-        ServerProcess p(Args({"--delay", "1.5"}), m_dir.Path() + "/server.log");
-        int port = PortOf(p.FirstLine());
+        GameServerProcess p(Args({"--delay", "1.5"}), m_dir.Path() + "/server.log");
+        int port = p.port();
         HttpResponse r = Get("http://127.0.0.1:" + std::to_string(port) + "/api/airfight/ping?p=80", 0.5);
         EXPECT_TRUE(r.TimedOut);
-        EXPECT_EQ(p.Terminate(), 0) << "a delayed reply does not hold up the stop";
+        EXPECT_EQ(Stop(p), 0) << "a delayed reply does not hold up the stop";
     }
     {
-        ServerProcess p(Args({"--drop"}), m_dir.Path() + "/server.log");
-        int port = PortOf(p.FirstLine());
+        GameServerProcess p(Args({"--drop"}), m_dir.Path() + "/server.log");
+        int port = p.port();
         HttpResponse r = Get("http://127.0.0.1:" + std::to_string(port) + "/api/airfight/ping?p=80");
         EXPECT_EQ(r.Status, 0);
         EXPECT_FALSE(r.Ok());
     }
     {
-        ServerProcess p(Args({"--garbage"}), m_dir.Path() + "/server.log");
-        int port = PortOf(p.FirstLine());
+        GameServerProcess p(Args({"--garbage"}), m_dir.Path() + "/server.log");
+        int port = p.port();
         HttpResponse r = Get("http://127.0.0.1:" + std::to_string(port) + "/games/airfight.php");
         EXPECT_EQ(r.Status, 200);
         EXPECT_TRUE(nlohmann::json::parse(r.Body, nullptr, false).is_discarded());
@@ -187,7 +114,7 @@ TEST_F(ServerProcessTest, FaultSwitchesFromTheCommandLine) {
 }
 
 TEST_F(ServerProcessTest, BadCommandLineExitsWithUsage) {
-    ServerProcess p({"--port", "seventy"}, m_dir.Path() + "/server.log");
+    GameServerProcess p({"--port", "seventy"}, m_dir.Path() + "/server.log");
     EXPECT_EQ(p.Wait(), 2);
     EXPECT_NE(Log().find("--port needs a number"), std::string::npos) << Log();
 }
