@@ -75,8 +75,6 @@ void GameManager::Init() {
     // Number text is invariant everywhere already: engine::InvariantText never
     // looks at the C locale.
     Me = this;
-    VeltraDebug::DebugMode = DebugMode;
-    CommonDB::AppVersion = Version;
     WireServices();
     if (GameDic::Me) GameDic::Me->Init();
     AndroidPlugin::StoreName = StoreName(GameDic::Store.EnumStore);
@@ -104,7 +102,6 @@ void GameManager::WireServices() {
         auto dic = ParseDic(key);
         return dic ? GameDic::tr(*dic) : std::string();
     };
-    AndroidPlugin::ShowToast = [](const std::string& text) { GUIManager::ShowToast(text, 1.0f); };
     AndroidPlugin::CountTag = [](const std::string& tag) { VeltraAnalytics::AddTag(tag, 1); };
     SoundManager::InStrike = [] { return GameMode == GameMODE::Strike; };
     if (engine::RunOptions::dumpProfile) {

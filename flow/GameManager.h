@@ -62,6 +62,9 @@ public:
     /// The load screen's fields ("Hangar", "0#15#0", "1#4", "2#3"): calls one loader.
     void LoadFromScreenData(const std::vector<std::string>& fields);
 
+    /// Sets the game mode and publishes it (watch and trace "mode").
+    static void SetMode(GameMODE mode);
+
     /// The game clock in whole seconds (energy, daily reward, wheel and shop timers).
     static int CurrentTimeRough();
 
@@ -83,7 +86,6 @@ private:
     engine::Routine MissionHandOver();
     void SetSplashProgress(float value);
     void SetLoadScreenProgress(float value);
-    void SetMode(GameMODE mode);
 
     std::shared_ptr<engine::AsyncOperation> m_hangarLoad;
     std::shared_ptr<engine::AsyncOperation> m_levelLoad;
