@@ -1,11 +1,11 @@
 #include "flow/Levels.h"
 
-#include "tools/contentgen/Cockpit.h"
-#include "tools/contentgen/Effects.h"
-#include "tools/contentgen/Library.h"
-#include "tools/contentgen/MeshKit.h"
-#include "tools/contentgen/Sky.h"
-#include "tools/contentgen/TerrainGen.h"
+#include "content/models/Cockpit.h"
+#include "content/models/Effects.h"
+#include "content/models/Library.h"
+#include "content/models/MeshKit.h"
+#include "content/models/Sky.h"
+#include "content/models/TerrainGen.h"
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"

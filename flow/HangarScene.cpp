@@ -12,10 +12,10 @@
 #include "engine/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
-#include "tools/contentgen/Effects.h"
-#include "tools/contentgen/Fighters.h"
-#include "tools/contentgen/Library.h"
-#include "tools/contentgen/Units.h"
+#include "content/models/Effects.h"
+#include "content/models/Fighters.h"
+#include "content/models/Library.h"
+#include "content/models/Units.h"
 #include "ui/GUIManager.h"
 
 #include <algorithm>

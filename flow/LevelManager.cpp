@@ -2,8 +2,8 @@
 
 #include "flow/GameManager.h"
 
-#include "tools/contentgen/Effects.h"
-#include "tools/contentgen/Sky.h"
+#include "content/models/Effects.h"
+#include "content/models/Sky.h"
 
 #include "engine/Files.h"
 #include "engine/GameObject.h"

@@ -2,11 +2,11 @@
 
 #include "flow/MissionManager.h"
 
-#include "tools/contentgen/Effects.h"
-#include "tools/contentgen/Library.h"
-#include "tools/contentgen/MeshKit.h"
-#include "tools/contentgen/Sky.h"
-#include "tools/contentgen/TerrainGen.h"
+#include "content/models/Effects.h"
+#include "content/models/Library.h"
+#include "content/models/MeshKit.h"
+#include "content/models/Sky.h"
+#include "content/models/TerrainGen.h"
 
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"

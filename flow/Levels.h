@@ -3,8 +3,8 @@
 // hangar room, and the content viewer.
 #include "flow/LevelManager.h"
 
-#include "tools/contentgen/Fighters.h"
-#include "tools/contentgen/Units.h"
+#include "content/models/Fighters.h"
+#include "content/models/Units.h"
 
 namespace engine {
 class Camera;

@@ -12,7 +12,7 @@
 #include "engine/ui/UiSystem.h"
 #include "platform/glui/UiRenderer.h"
 #include "platform/text/FreeTypeFace.h"
-#include "tools/spritegen/SpriteGen.h"
+#include "content/sprites/SpriteGen.h"
 
 namespace app {
 

@@ -22,7 +22,7 @@
 #include "platform/audio/SdlAudioDevice.h"
 #include "platform/http/Http.h"
 #include "platform/null/NullPlatform.h"
-#include "tools/soundgen/SoundGen.h"
+#include "content/sounds/SoundGen.h"
 #include "platform/sdl/SdlPlatform.h"
 
 #include <cstdio>

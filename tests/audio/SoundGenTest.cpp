@@ -1,4 +1,4 @@
-#include "tools/soundgen/SoundGen.h"
+#include "content/sounds/SoundGen.h"
 
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioMixer.h"

@@ -14,8 +14,8 @@
 #include "engine/render/Light.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/Texture2D.h"
-#include "tools/contentgen/Fighters.h"
-#include "tools/contentgen/TerrainGen.h"
+#include "content/models/Fighters.h"
+#include "content/models/TerrainGen.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -13,7 +13,7 @@
 #include "platform/glui/OffscreenGl.h"
 #include "platform/glui/UiRenderer.h"
 #include "tests/ui/UiFixture.h"
-#include "tools/spritegen/SpriteGen.h"
+#include "content/sprites/SpriteGen.h"
 
 #include <cstdlib>
 #include <filesystem>

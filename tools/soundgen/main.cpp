@@ -2,7 +2,7 @@
 //   soundgen [--out DIR] [--float] [NAME...]   every sound, or the named ones
 //   soundgen --list                            names, one a line
 //   soundgen --readme                          the catalogue table of data/sounds/README.md
-#include "tools/soundgen/SoundGen.h"
+#include "content/sounds/SoundGen.h"
 
 #include <chrono>
 #include <cstdio>

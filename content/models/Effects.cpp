@@ -1,7 +1,7 @@
-#include "tools/contentgen/Effects.h"
+#include "content/models/Effects.h"
 
-#include "tools/contentgen/Library.h"
-#include "tools/contentgen/MeshKit.h"
+#include "content/models/Library.h"
+#include "content/models/MeshKit.h"
 
 #include "engine/Transform.h"
 #include "engine/render/ParticleSystem.h"

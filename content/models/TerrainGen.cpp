@@ -1,6 +1,6 @@
-#include "tools/contentgen/TerrainGen.h"
+#include "content/models/TerrainGen.h"
 
-#include "tools/contentgen/MeshKit.h"
+#include "content/models/MeshKit.h"
 
 #include <algorithm>
 #include <cmath>

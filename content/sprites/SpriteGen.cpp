@@ -1,7 +1,7 @@
-#include "tools/spritegen/SpriteGen.h"
+#include "content/sprites/SpriteGen.h"
 
 #include "engine/ui/Atlas.h"
-#include "tools/spritegen/Canvas.h"
+#include "content/sprites/Canvas.h"
 
 #include <cmath>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "tools/contentgen/Library.h"
-#include "tools/contentgen/MeshKit.h"
-#include "tools/contentgen/Units.h"
+#include "content/models/Library.h"
+#include "content/models/MeshKit.h"
+#include "content/models/Units.h"
 
 #include "engine/Transform.h"
 

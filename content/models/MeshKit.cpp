@@ -1,4 +1,4 @@
-#include "tools/contentgen/MeshKit.h"
+#include "content/models/MeshKit.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // rhythm and sounds of each language, heard through a narrow, overdriven radio
 // channel between two squelch bursts. Kill calls are quick and rise; death calls
 // are slower and fall.
-#include "tools/soundgen/Recipes.h"
+#include "content/sounds/Recipes.h"
 
 #include <algorithm>
 #include <string>

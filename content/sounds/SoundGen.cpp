@@ -1,7 +1,7 @@
-#include "tools/soundgen/SoundGen.h"
+#include "content/sounds/SoundGen.h"
 
 #include "engine/audio/AudioClips.h"
-#include "tools/soundgen/Recipes.h"
+#include "content/sounds/Recipes.h"
 
 #include <functional>
 

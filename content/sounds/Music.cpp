@@ -1,7 +1,7 @@
 // The music: a small sequencer with synthesised instruments, and the songs
 // written with it. Looping tracks fold the notes and reverb that ring past the
 // loop point back onto its start, so the loop has no seam.
-#include "tools/soundgen/Recipes.h"
+#include "content/sounds/Recipes.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,5 +1,5 @@
 // Effects and interface sounds, each made from noise, oscillators and filters.
-#include "tools/soundgen/Recipes.h"
+#include "content/sounds/Recipes.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "tools/contentgen/Fighters.h"
+#include "content/models/Fighters.h"
 
-#include "tools/contentgen/Cockpit.h"
-#include "tools/contentgen/Effects.h"
-#include "tools/contentgen/Library.h"
-#include "tools/contentgen/MeshKit.h"
+#include "content/models/Cockpit.h"
+#include "content/models/Effects.h"
+#include "content/models/Library.h"
+#include "content/models/MeshKit.h"
 
 #include "engine/Transform.h"
 #include "engine/math/Mathf.h"

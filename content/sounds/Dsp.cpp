@@ -1,4 +1,4 @@
-#include "tools/soundgen/Dsp.h"
+#include "content/sounds/Dsp.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "tools/contentgen/Library.h"
+#include "content/models/Library.h"
 
 #include "engine/Transform.h"
 

@@ -1,4 +1,4 @@
-#include "tools/spritegen/Canvas.h"
+#include "content/sprites/Canvas.h"
 
 #include <algorithm>
 #include <cmath>

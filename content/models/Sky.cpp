@@ -1,6 +1,6 @@
-#include "tools/contentgen/Sky.h"
+#include "content/models/Sky.h"
 
-#include "tools/contentgen/MeshKit.h"
+#include "content/models/MeshKit.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 // The recipes behind every sound name: effects, interface sounds, radio calls
 // and music. Each takes nothing and gives the same samples every time.
-#include "tools/soundgen/Dsp.h"
+#include "content/sounds/Dsp.h"
 
 namespace soundgen {
 

@@ -1,7 +1,7 @@
-#include "tools/contentgen/Cockpit.h"
+#include "content/models/Cockpit.h"
 
-#include "tools/contentgen/Library.h"
-#include "tools/contentgen/MeshKit.h"
+#include "content/models/Library.h"
+#include "content/models/MeshKit.h"
 
 #include "engine/Transform.h"
 #include "engine/math/Mathf.h"

@@ -1,7 +1,7 @@
 // airfight-terrain-textures DIR: writes the full-detail terrain textures of
 // levels 2 to 5 as DIR/Lv{level}-{tile}.jpg, the files the game server hands
 // out and the game stores as "Lv{level}-{tile}.dat".
-#include "tools/contentgen/TerrainGen.h"
+#include "content/models/TerrainGen.h"
 
 #include <cstdio>
 #include <filesystem>
