@@ -37,16 +37,6 @@
 using engine::Arg;
 using engine::Format;
 
-const char* GameModeName(GameMODE mode) {
-    switch (mode) {
-    case GameMODE::Hangar: return "Hangar";
-    case GameMODE::StrikeBegining: return "StrikeBegining";
-    case GameMODE::Strike: return "Strike";
-    case GameMODE::StrikeEnding: return "StrikeEnding";
-    }
-    return "?";
-}
-
 namespace {
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });

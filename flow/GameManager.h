@@ -8,7 +8,7 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "engine/SceneManager.h"
-#include "flow/GameMode.h"
+#include "core/GameMode.h"
 
 #include <memory>
 #include <string>
@@ -19,7 +19,7 @@ public:
     static inline GameManager* Me = nullptr;
     /// The player's profile, for the whole run (created by the start step).
     static inline std::unique_ptr<GameClient> Client;
-    static inline GameMODE GameMode = GameMODE::Hangar;
+    static inline GameMODE& GameMode = GameModeState::Current;
     static inline bool IsOnSplashScreen = true;
 
     // ---- scene-set values ----
