@@ -178,7 +178,7 @@ TEST_F(BootTest, OfflineReachesTheHangarAndLaterStartsSendTheWholeProfile) {
 // request that could not go out is a failure, never "nothing newer".
 TEST_F(BootTest, OfflineRunStartsNoDownloadAndLogsItsFailures) {
     TempDir root;
-    GameRun r = RunHeadlessGame("--root " + root.path() + " --offline --tag tut_finished=1 --trace section,log --max-seconds 8");
+    GameRun r = RunHeadlessGame("--root " + root.path() + " --offline --tag tut_finished=1 --trace section,log,net,db --max-seconds 8");
     ASSERT_EQ(r.status, 0) << r.out;
     ASSERT_NE(r.out.find("[section] Home"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("Start Download Texture"), std::string::npos) << r.out;
