@@ -1,14 +1,17 @@
 #pragma once
 // The long-lived controller that takes the game from the first scene to the
 // hangar, keeps the global game mode, owns the player's profile for the run,
-// keeps the game clock and loads every later scene.
+// keeps the game clock and loads every later scene. The jobs themselves are
+// done by the boot sequence, the profile repair, the scene loader, the hangar
+// arrival and the terrain texture download; this keeps the order and the state.
 #include "core/GameClient.h"
 #include "core/VeltraDebug.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
-#include "engine/SceneManager.h"
-#include "core/GameMode.h"
+#include "flow/GameMode.h"
+#include "flow/LoadRequest.h"
+#include "flow/SceneLoader.h"
 
 #include <memory>
 #include <string>
@@ -19,6 +22,7 @@ public:
     static inline GameManager* Me = nullptr;
     /// The player's profile, for the whole run (created by the start step).
     static inline std::unique_ptr<GameClient> Client;
+    /// The global game mode (the same value as `GameModeState::Current`).
     static inline GameMODE& GameMode = GameModeState::Current;
     static inline bool IsOnSplashScreen = true;
 
@@ -49,8 +53,8 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-    /// Frame rate, invariant culture, dictionary and ads; called by the server
-    /// transport when it wakes, before anything else here.
+    /// Frame rate, dictionary, store name, analytics and the service hooks; called by the
+    /// server transport when it wakes, before anything else here.
     void Init();
     /// Activates every long-lived object, then deactivates StrikeTimeParent.
     void EnableMainObjects();
@@ -59,6 +63,8 @@ public:
     void LoadStoryMission(int missionNo, int checkPoint);
     void LoadEndlessMission(int missionNo);
     void LoadOnlineMission(int operationUID, int sceneNo);
+    /// Starts the load a request names.
+    void Load(const LoadRequest& request);
     /// The load screen's fields ("Hangar", "0#15#0", "1#4", "2#3"): calls one loader.
     void LoadFromScreenData(const std::vector<std::string>& fields);
 
@@ -79,16 +85,11 @@ public:
     float SplashProgress() const { return m_splashProgress; }
 
 private:
-    void WireServices();
-    void LoadGenericMission(int operationUID, int missionNo, int checkPoint, int sceneNo, int weather);
-    void LoadProfile();
-    engine::Routine TextureDownload();
+    void StartTextureDownloadOnce();
     engine::Routine MissionHandOver();
     void SetSplashProgress(float value);
-    void SetLoadScreenProgress(float value);
 
-    std::shared_ptr<engine::AsyncOperation> m_hangarLoad;
-    std::shared_ptr<engine::AsyncOperation> m_levelLoad;
+    SceneLoader m_scenes;
     engine::RoutineId m_textureDownload = 0;
     bool m_textureDownloadStarted = false;
     bool m_stoppedByVersion = false;

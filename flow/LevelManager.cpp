@@ -1,6 +1,7 @@
 #include "flow/LevelManager.h"
 
-#include "flow/GameManager.h"
+#include "flow/GameMode.h"
+#include "flow/TerrainTextures.h"
 
 #include "content/models/Effects.h"
 #include "content/models/Sky.h"
@@ -27,12 +28,9 @@ const char* WeatherName(WeatherCondition w) {
     return "Sunny";
 }
 
-std::function<bool()> LevelManager::IsStrike = [] { return GameManager::GameMode == GameMODE::Strike; };
+std::function<bool()> LevelManager::IsStrike = [] { return GameModeState::Current == GameMODE::Strike; };
 
 namespace {
-/// File bytes above which a downloaded texture counts (a file of exactly this size does not).
-constexpr int64_t kDownloadedTextureMinBytes = 512000;
-
 void ApplyWeatherOverride(WeatherCondition& w) {
     auto v = engine::Overrides::Get("LevelManager.Weather");
     if (!v) return;
@@ -79,9 +77,8 @@ void LevelManager::SwapTerrainTextures() {
     for (size_t i = 0; i < MainTerrains.size(); ++i) {
         engine::Terrain* t = MainTerrains[i].Get();
         if (!t || !t->terrainData) continue;
-        const std::string file = "Lv" + std::to_string(LevelNo) + "-" + std::to_string(i) + ".dat";
-        auto size = engine::Files::Size(file);
-        if (!size || *size <= kDownloadedTextureMinBytes) continue;
+        const std::string file = TerrainTextureFile(LevelNo, static_cast<int>(i));
+        if (!TerrainTexturePresent(file)) continue;
         engine::Log::Info("Texture Downloaded: " + file);
         auto bytes = engine::Files::ReadBytes(file);
         auto tex = std::make_shared<engine::Texture2D>(2048, 2048);

@@ -40,7 +40,7 @@ public:
 
     /// Height of the ground under the position's x and z (0 outside a running mission).
     float TerrainY(const engine::Vector3& position) const;
-    /// Loads "Lv{LevelNo}-{i}.dat" into tile i when it is there and longer than 512,000 bytes.
+    /// Loads "Lv{LevelNo}-{i}.dat" into tile i when it is there and counts (kTerrainTextureMinBytes).
     void SwapTerrainTextures();
     /// Sets the sun, ambient light, fog, sky and rain for `Weather`.
     void ApplyWeather();

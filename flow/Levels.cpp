@@ -187,7 +187,7 @@ void RegisterLevelScenes() {
     for (int level : {1, 2, 3, 4, 5, 15})
         engine::SceneManager::Register("Level " + std::to_string(level), [level] {
             LevelOptions o;
-            o.weather = MissionManager::Weather;
+            o.weather = MissionManager::Context.Weather;
             o.preview = ShowLevelPreview;
             BuildLevel(level, o);
         });

@@ -27,7 +27,7 @@ struct LevelScene {
 /// Builds level `level` into the scene being built: tiles, water, sun, the level manager and a main camera.
 LevelScene BuildLevel(int level, const LevelOptions& options = {});
 /// Registers "Level 1".."Level 5" and "Level 15", in the weather the mission loader stored
-/// (`MissionManager::Weather`; `--set LevelManager.Weather=...` wins), with the preview flight
+/// (`MissionManager::Context.Weather`; `--set LevelManager.Weather=...` wins), with the preview flight
 /// while `ShowLevelPreview` is on.
 void RegisterLevelScenes();
 /// The registered level scenes add the preview flight (camera behind a few fighters) while

@@ -1,15 +1,8 @@
 #include "flow/MissionManager.h"
 
-#include "core/CommonDB.h"
-#include "flow/GameManager.h"
-
-bool MissionManager::IsOnlineOperation() {
-    for (const auto& op : CommonDB::Operations)
-        if (op.UID.Val() == OperationUID) return op.isOnline;
-    return false;
-}
+#include "flow/GameMode.h"
 
 void MissionManager::InitMission() {
     // The mission set-up starts: the briefing is up and the player's fighter may move.
-    GameManager::SetMode(GameMODE::StrikeBegining);
+    flow::SetGameMode(GameMODE::StrikeBegining);
 }

@@ -384,9 +384,14 @@ void ServerManager::DownloadTextFile(const std::string& fileName, const std::opt
                                      FileCallback callback, std::string_view traceCategory) {
     std::string category(traceCategory);
     SendGET(FileStampUrl(fileName), [fileName, destPath, callback, category](const std::string& stamp, int code) {
-        // A stamp is whole seconds; anything else is no answer at all.
-        const bool newer = code == 200 && IsDigits(stamp) && stamp != engine::Prefs::GetString(fileName, "0");
-        if (!newer) {
+        // A stamp is whole seconds; anything else is no answer at all, and only a
+        // stamp the device already has means there is nothing newer.
+        if (code != 200 || !IsDigits(stamp)) {
+            StartUpError("Check " + fileName, code != 200 ? stamp : "the reply is not a time stamp", category);
+            if (callback) callback(code != 200 ? stamp : std::string("no time stamp"), 404);
+            return;
+        }
+        if (stamp == engine::Prefs::GetString(fileName, "0")) {
             net::StartUpLog("No newer file for : " + fileName + " is on the server!", category);
             if (callback) callback(std::nullopt, 400);
             return;

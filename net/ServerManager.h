@@ -76,7 +76,7 @@ public:
     static void SendGET(const std::string& url, GetCallback callback, double timeoutSeconds = 5.0);
 
     /// `callback(text, code)`: 200 with the text, 400 and nothing when the server
-    /// has no newer file, 404 or 0 with the error when the download failed.
+    /// has no newer file, 404 or 0 with the error when the check or the download failed.
     using FileCallback = std::function<void(const std::optional<std::string>& text, int code)>;
     /// Fetches a server file when the server's copy is newer than the last one
     /// fetched. With `destPath` the text is stored there enciphered and the

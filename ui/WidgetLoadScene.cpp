@@ -44,6 +44,9 @@ void WidgetLoadScene::SetData(const std::string& serializedData) {
     if (lblDestination) {
         std::string title;
         if (kind == "Hangar") title = GameDic::tr(Dic::to_hangar);
+        else if (auto mission = engine::InvariantText::ParseInt(DataField(1));
+                 kind == "0" && mission && *mission >= 0 && *mission < static_cast<int>(CommonDB::CareerMissions.size()))
+            title = CommonDB::CareerMissions[static_cast<size_t>(*mission)].Name; // a career load names its mission
         else if (auto op = engine::InvariantText::ParseInt(kind);
                  op && *op >= 0 && *op < static_cast<int>(CommonDB::Operations.size()))
             title = CommonDB::Operations[static_cast<size_t>(*op)].Name;

@@ -28,7 +28,7 @@ public:
     engine::Handle<engine::GameObject> objDeathMatch;
     engine::Handle<engine::ui::ProgressBar> progress;
     engine::Handle<engine::ui::Label> lblTipOfTheDay;
-    /// Where the load goes: the hangar, or the operation's name.
+    /// Where the load goes: the hangar, the career mission's name, or the operation's name.
     engine::Handle<engine::ui::Label> lblDestination;
     /// Its alpha follows ShowPercent.
     engine::Handle<engine::ui::Panel> contMain;

@@ -174,6 +174,18 @@ TEST_F(BootTest, OfflineReachesTheHangarAndLaterStartsSendTheWholeProfile) {
     }
 }
 
+// With no game server there is nobody to fetch a terrain texture from, and a
+// request that could not go out is a failure, never "nothing newer".
+TEST_F(BootTest, OfflineRunStartsNoDownloadAndLogsItsFailures) {
+    TempDir root;
+    GameRun r = RunHeadlessGame("--root " + root.path() + " --offline --tag tut_finished=1 --trace section,log,net,db --max-seconds 8");
+    ASSERT_EQ(r.status, 0) << r.out;
+    ASSERT_NE(r.out.find("[section] Home"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Start Download Texture"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("No newer file"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("KTV## Unable to Check CommonDB.info : "), std::string::npos) << r.out;
+}
+
 TEST_F(BootTest, CorruptProfileIsKeptAsideAndTheGameStartsFresh) {
     TempDir root;
     GameRun first = RunHeadlessGame(Args(root.path(), "--tag tut_finished=1 --max-seconds 9"));

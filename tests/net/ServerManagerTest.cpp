@@ -111,7 +111,9 @@ TEST_F(StartUp, WithTheServerDownLoadsTheCachedDatabase) {
     EXPECT_TRUE(InOrder(lines, {"Checking new IP Address...", "KTV## Unable to Refresh IP Address : *",
                                 "Getting Server Time...", "Loading new Dic File...", "Init Dic File...",
                                 "KTV## Unable to Get Country Code : *", "CommonDB Remote file: CommonDB.info",
-                                "No newer file for : CommonDB.info is on the server!", "DB Load Info Done"}));
+                                "KTV## Unable to Check CommonDB.info : *", "DB Load Info Done"}));
+    // A request that failed is a failure, not an answer that nothing is newer.
+    EXPECT_FALSE(Has(lines, "No newer file for : CommonDB.info is on the server!"));
     // The address from the last start is kept; the clock follows the device.
     EXPECT_EQ(ServerManager::IPAddress, "127.0.0.1:" + std::to_string(Port()));
     EXPECT_NEAR(ServerManager::CurrentTimeRough(), UtcNow(), 2);
@@ -121,8 +123,9 @@ TEST_F(StartUp, WithTheServerDownLoadsTheCachedDatabase) {
 TEST_F(StartUp, OfflineRunFailsEveryRequestAtOnceAndStillLoads) {
     engine::RunOptions::offline = true;
     std::vector<std::string> lines = Boot();
-    EXPECT_TRUE(InOrder(lines, {"Checking new IP Address...", "No newer file for : CommonDB.info is on the server!",
+    EXPECT_TRUE(InOrder(lines, {"Checking new IP Address...", "KTV## Unable to Check CommonDB.info : *",
                                 "DB Load Info Done"}));
+    EXPECT_FALSE(Has(lines, "No newer file for : CommonDB.info is on the server!"));
     EXPECT_EQ(ServerRequests(""), 0);
 }
 
@@ -146,7 +149,9 @@ TEST_F(StartUp, FailedFileDownloadKeepsTheCacheAndIsRetried) {
     faults.Status = 500;
     SetFaults(faults);
     std::vector<std::string> lines = Boot();
-    EXPECT_TRUE(Has(lines, "No newer file for : Dicen.txt is on the server!")); // the stamp request failed too
+    // The stamp request failed too: logged as the failure it is.
+    EXPECT_TRUE(InOrder(lines, {"KTV## Unable to Check Dicen.txt : *"}));
+    EXPECT_FALSE(Has(lines, "No newer file for : Dicen.txt is on the server!"));
     EXPECT_EQ(*engine::Files::ReadText("Dicen.txt"), cached);
     EXPECT_EQ(engine::Prefs::GetString("Dicen.txt"), "1");
 }
@@ -157,8 +162,9 @@ TEST_F(StartUp, GarbageServerChangesNothingStored) {
     SetFaults(faults);
     std::vector<std::string> lines = Boot();
     EXPECT_TRUE(InOrder(lines, {"KTV## Unable to Refresh IP Address : not an enciphered address*",
-                                "No newer file for : Dicen.txt is on the server!", "KTV## Unable to Get Country Code : *",
-                                "No newer file for : CommonDB.info is on the server!", "DB Load Info Done"}));
+                                "KTV## Unable to Check Dicen.txt : the reply is not a time stamp",
+                                "KTV## Unable to Get Country Code : *",
+                                "KTV## Unable to Check CommonDB.info : the reply is not a time stamp", "DB Load Info Done"}));
     // The record's address, still enciphered; no stamps.
     EXPECT_EQ(ServerManager::IPAddress, "127.0.0.1");
     EXPECT_EQ(*Cipher::Decrypt(engine::Prefs::GetString(ServerManager::kAddressKey)).text, "127.0.0.1");

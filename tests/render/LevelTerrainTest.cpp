@@ -4,6 +4,7 @@
 #include "flow/GameManager.h"
 #include "flow/LevelManager.h"
 #include "flow/Levels.h"
+#include "flow/TerrainTextures.h"
 
 #include "engine/Files.h"
 #include "engine/GameObject.h"
@@ -126,14 +127,20 @@ TEST_F(LevelTerrain, OutsideStrikeIsZero) {
     EXPECT_GT(lm->TerrainY(Vector3(50, 0, 50)), 0.0f);
 }
 
-TEST_F(LevelTerrain, TextureOfExactly512000BytesIsNotUsed) {
+// The level uses a file from the size on that the download no longer fetches again:
+// one byte short is not a whole download, exactly the threshold is.
+TEST_F(LevelTerrain, TextureIsUsedFromTheDownloadThresholdOn) {
     testing_support::TempDir dir;
     Files::SetPersistentDataPath(dir.path());
-    WriteFile("Lv2-0.dat", JpegOfSize(512000, 2048, 2048));
-    TexturePtr before = a->terrainData->terrainLayers[0]->diffuseTexture;
+    ASSERT_EQ(flow::kTerrainTextureMinBytes, 512000);
+    WriteFile("Lv2-0.dat", JpegOfSize(511999, 2048, 2048));
+    WriteFile("Lv2-1.dat", JpegOfSize(512000, 2048, 2048));
+    TexturePtr beforeA = a->terrainData->terrainLayers[0]->diffuseTexture;
+    TexturePtr beforeB = b->terrainData->terrainLayers[0]->diffuseTexture;
     Wake();
-    EXPECT_EQ(a->terrainData->terrainLayers[0]->diffuseTexture, before);
-    EXPECT_TRUE(std::none_of(logLines.begin(), logLines.end(), [](const std::string& l) { return l.find("Texture Downloaded") != std::string::npos; }));
+    EXPECT_EQ(a->terrainData->terrainLayers[0]->diffuseTexture, beforeA) << "511,999 bytes";
+    EXPECT_NE(b->terrainData->terrainLayers[0]->diffuseTexture, beforeB) << "512,000 bytes";
+    EXPECT_TRUE(std::none_of(logLines.begin(), logLines.end(), [](const std::string& l) { return l.find("Texture Downloaded: Lv2-0.dat") != std::string::npos; }));
 }
 
 TEST_F(LevelTerrain, TextureOf512001BytesReplacesEveryLayerKeepingItsTiling) {

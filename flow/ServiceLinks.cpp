@@ -1,0 +1,55 @@
+#include "flow/ServiceLinks.h"
+
+#include "audio/SoundManager.h"
+#include "core/GameDic.h"
+#include "core/VeltraAnalytics.h"
+#include "engine/InvariantText.h"
+#include "engine/RunOptions.h"
+#include "flow/GameManager.h"
+#include "flow/MissionManager.h"
+#include "net/PacketManager.h"
+#include "services/AndroidPlugin.h"
+#include "ui/GUIManager.h"
+#include "ui/WidgetLoadScene.h"
+
+#include <cstdio>
+
+void ServiceLinks::Wire() {
+    MenuLinks::Client = [] { return GameManager::Client.get(); };
+    PacketManager::Client = [] { return GameManager::Client.get(); };
+    MenuLinks::CurrentTimeRough = [] { return GameManager::CurrentTimeRough(); };
+    MenuLinks::IsOfflineOperation = [] { return MissionManager::IsOfflineOperation(); };
+    WidgetLoadScene::OnFullyShown = [](const std::vector<std::string>& fields) {
+        if (GameManager::Me) GameManager::Me->LoadFromScreenData(fields);
+    };
+    AndroidPlugin::Text = [](std::string_view key) {
+        auto dic = ParseDic(key);
+        return dic ? GameDic::tr(*dic) : std::string();
+    };
+    AndroidPlugin::CountTag = [](const std::string& tag) { VeltraAnalytics::AddTag(tag, 1); };
+    SoundManager::InStrike = [] { return GameManager::GameMode == GameMODE::Strike; };
+    if (engine::RunOptions::dumpProfile) {
+        static bool hooked = false;
+        if (!hooked) {
+            hooked = true;
+            // `--dump-profile`: the profile as the server would get it, at the end of the run.
+            engine::RunOptions::AddExitHook([] {
+                if (GameManager::Client) {
+                    GameManager::Client->UpdateMongoClient();
+                    std::printf("profile %s %s\n", GameClient::MainId().c_str(), GameManager::Client->ToJson().c_str());
+                } else {
+                    std::printf("profile none\n");
+                }
+            });
+        }
+    }
+}
+
+void ServiceLinks::ApplyRunTags() {
+    for (const std::string& tag : engine::RunOptions::tags) {
+        size_t eq = tag.find('=');
+        std::string key = tag.substr(0, eq), value = tag.substr(eq + 1);
+        if (auto n = engine::InvariantText::ParseInt(value)) VeltraAnalytics::SetTag(key, *n);
+        else VeltraAnalytics::SetTag(key, value);
+    }
+}
