@@ -230,10 +230,11 @@ void GUIManager::GoBack() {
         popup->PopupWidget->Hide();
         engine::Trace::Print("section", std::string("close ") + PopupName(popup->Popup));
         if (popup->BackPopup == POPUP::None) {
-            // Popups still open underneath come forward again; the last of them
-            // in table order becomes current and keeps its data.
+            // Popups still on screen underneath come forward again, one that is
+            // fading out too; the last of them in table order becomes current.
             for (auto& p : PopupStructs)
-                if (&p != popup && p.PopupWidget && p.PopupWidget->IsOpen()) ShowPopupMessage(p.Popup, "");
+                if (&p != popup && p.PopupWidget && p.PopupWidget->gameObject()->activeSelf())
+                    ShowPopupMessage(p.Popup, "");
         } else {
             ShowPopupMessage(popup->BackPopup, "");
         }

@@ -211,16 +211,19 @@ TEST_F(GuiNavigator, BackPopupNoneReshowsTheOthersAndTheLaterInTableOrderBecomes
     EXPECT_EQ(Popup(POPUP::RateUs)->setDataCount, 1);
 }
 
-TEST_F(GuiNavigator, PopupsStillClosingAreNotShownAgain) {
+TEST_F(GuiNavigator, APopupStillFadingOutIsShownAgainLikeAnOpenOne) {
     GUIManager::ShowPopupMessage(POPUP::Shop, "");
     GUIManager::ShowPopupMessage(POPUP::RankUp, "");
     Settle();
     GUIManager::GoBacK(); // RankUp closes, Shop comes forward
     StepFrames(2);
-    GUIManager::GoBacK(); // Shop closes while RankUp is still fading
+    ASSERT_TRUE(Popup(POPUP::RankUp)->Active());
+    ASSERT_GT(Popup(POPUP::RankUp)->ShowPercent, 0.01f);
+    GUIManager::GoBacK(); // Shop closes; RankUp, still on screen, comes back
     Settle();
     EXPECT_FALSE(Popup(POPUP::Shop)->Active());
-    EXPECT_FALSE(Popup(POPUP::RankUp)->Active());
+    EXPECT_TRUE(Popup(POPUP::RankUp)->Shown());
+    EXPECT_EQ(GUIManager::CurrentPopup->Popup, POPUP::RankUp);
 }
 
 TEST_F(GuiNavigator, BackPopupSetOpensIt) {
