@@ -281,9 +281,8 @@ void GameManager::SetLoadScreenProgress(float value) {
 
 void GameManager::Update() {
     if (m_stoppedByVersion) return;
-    const SectionStruct* current = GUIManager::CurrentSection;
-    if (!current) return;
-    if (current->Section == SECTION::LoadScene) {
+    const SECTION current = GUIManager::CurrentSection;
+    if (current == SECTION::LoadScene) {
         if (m_hangarLoad) {
             if (m_hangarLoad->isDone) HangarLoadingIsDone();
             else SetLoadScreenProgress(m_hangarLoad->progress);
@@ -291,7 +290,7 @@ void GameManager::Update() {
             if (m_levelLoad->isDone) MissionLoadingIsDone();
             else SetLoadScreenProgress(m_levelLoad->progress);
         }
-    } else if (current->Section == SECTION::SplashScreen) {
+    } else if (current == SECTION::SplashScreen) {
         float hangar = m_hangarLoad ? m_hangarLoad->progress * 0.5f : 0.0f;
         float packets = LoadPacketCnt > 0 ? static_cast<float>(LoadPacketNo) / static_cast<float>(LoadPacketCnt) : 0.0f;
         SetSplashProgress(AsyncOpsWeight * hangar + LoadPacketsWeight * packets);

@@ -100,9 +100,9 @@ void GUIManager::OnDestroy() {
     if (Me != this) return;
     Me = nullptr;
     GuiCamera = nullptr;
-    CurrentSection = nullptr;
-    CurrentSubSection = nullptr;
-    CurrentPopup = nullptr;
+    CurrentSection = SECTION::None;
+    CurrentSubSection.reset();
+    CurrentPopup = POPUP::None;
     AndroidPlugin::ShowToast = nullptr;
 }
 
@@ -152,7 +152,7 @@ void GUIManager::ChaseAmount(SafeFloat& shown, int target, const engine::Handle<
 
 void GUIManager::GoToSection(SECTION section, const std::string& additionalData) {
     if (!Me) return;
-    if (CurrentSection && CurrentSection->Section == section) return;
+    if (section != SECTION::None && CurrentSection == section) return;
 
     bool registered = false;
     for (auto& s : Me->SectionStructs)
@@ -168,7 +168,7 @@ void GUIManager::GoToSection(SECTION section, const std::string& additionalData)
         if (s.Section != section && s.SectionWidget) s.SectionWidget->Hide();
     for (auto& s : Me->SectionStructs) {
         if (s.Section != section || !s.SectionWidget) continue;
-        CurrentSection = &s;
+        CurrentSection = section;
         s.SectionWidget->Show(1.0f / s.SectionWidget->AnimationTimeMultiplyer, additionalData);
     }
     Me->SetTopButtons();
@@ -178,20 +178,20 @@ void GUIManager::GoToSection(SECTION section, const std::string& additionalData)
 }
 
 void GUIManager::SetTopButtons() {
-    if (TopWidget) TopWidget->SetButtonsFor(CurrentSection && CurrentSection->Section == SECTION::Home);
+    if (TopWidget) TopWidget->SetButtonsFor(CurrentSection == SECTION::Home);
 }
 
 void GUIManager::GoToSubSection(SUBSECTION subSection, const std::string& additionalData) {
     if (!Me) return;
-    const bool hadCurrent = CurrentSubSection != nullptr;
+    const bool hadCurrent = CurrentSubSection.has_value();
     for (auto& s : Me->SubSectionStructs)
         if (s.SubSectionWidget) s.SubSectionWidget->Hide();
-    CurrentSubSection = nullptr;
+    CurrentSubSection.reset();
     for (auto& s : Me->SubSectionStructs) {
         if (s.SubSection != subSection || !s.SubSectionWidget) continue;
         const float delay = hadCurrent ? 1.0f / s.SubSectionWidget->AnimationTimeMultiplyer : 0.0f;
         s.SubSectionWidget->Show(delay, additionalData);
-        CurrentSubSection = &s;
+        CurrentSubSection = subSection;
     }
 }
 
@@ -206,7 +206,7 @@ void GUIManager::ShowPopupMessage(POPUP popup, const std::string& serializedData
     }
     for (auto& p : Me->PopupStructs) {
         if (p.Popup != popup || !p.PopupWidget) continue;
-        CurrentPopup = &p;
+        CurrentPopup = popup;
         p.PopupWidget->gameObject()->SetActive(true);
         p.PopupWidget->Show(0.0f, data);
         engine::Trace::Print("section", std::string("popup ") + PopupName(popup));
@@ -223,9 +223,25 @@ void GUIManager::BackKeyPressed() {
     GoBacK();
 }
 
+SectionStruct* GUIManager::CurrentSectionStruct() {
+    if (!Me || CurrentSection == SECTION::None) return nullptr;
+    SectionStruct* found = nullptr;
+    for (auto& s : Me->SectionStructs)
+        if (s.Section == CurrentSection && s.SectionWidget) found = &s;
+    return found;
+}
+
+PopupStruct* GUIManager::CurrentPopupStruct() {
+    if (!Me || CurrentPopup == POPUP::None) return nullptr;
+    PopupStruct* found = nullptr;
+    for (auto& p : Me->PopupStructs)
+        if (p.Popup == CurrentPopup && p.PopupWidget) found = &p;
+    return found;
+}
+
 void GUIManager::GoBack() {
-    const SectionStruct* pressedOn = CurrentSection;
-    PopupStruct* popup = CurrentPopup;
+    const SectionStruct* pressedOn = CurrentSectionStruct();
+    PopupStruct* popup = CurrentPopupStruct();
     if (popup && popup->PopupWidget && popup->PopupWidget->gameObject()->activeSelf()) {
         popup->PopupWidget->Hide();
         engine::Trace::Print("section", std::string("close ") + PopupName(popup->Popup));
@@ -377,31 +393,33 @@ std::string GUIManager::ReplaceAt(std::string_view input, int index, char32_t ne
 // ---- the hangar's free-touch area ----------------------------------------------------
 
 void GUIManager::FreeTouch_Tap(engine::Vector3 screenPos) {
-    if (!CurrentSection) return;
-    switch (CurrentSection->Section) {
+    SectionStruct* current = CurrentSectionStruct();
+    if (!current) return;
+    switch (current->Section) {
     case SECTION::FreeHangarCam: GoToSection(SECTION::Home, ""); break;
     case SECTION::SelectMissionEndless:
-        if (auto* map = dynamic_cast<FreeTouchMap*>(CurrentSection->SectionWidget.Get())) map->User_Taped(screenPos);
+        if (auto* map = dynamic_cast<FreeTouchMap*>(current->SectionWidget.Get())) map->User_Taped(screenPos);
         break;
     case SECTION::Home:
         GoToSection(SECTION::FreeHangarCam, "");
         // Only once the free camera is there, so an unbuilt screen never loses the bar.
-        if (TopWidget && CurrentSection->Section == SECTION::FreeHangarCam) TopWidget->gameObject()->SetActive(false);
+        if (TopWidget && CurrentSection == SECTION::FreeHangarCam) TopWidget->gameObject()->SetActive(false);
         break;
     default: break;
     }
 }
 
 void GUIManager::FreeTouch_Move(engine::Vector2 smoothAxis, engine::Vector2 exactDelta, engine::Vector3) {
-    if (!CurrentSection) return;
-    switch (CurrentSection->Section) {
+    SectionStruct* current = CurrentSectionStruct();
+    if (!current) return;
+    switch (current->Section) {
     case SECTION::Home:
     case SECTION::Ammo:
     case SECTION::FreeHangarCam:
         if (MenuLinks::MoveHangarCamera) MenuLinks::MoveHangarCamera(smoothAxis.x * 0.015f, smoothAxis.y * -0.3f);
         break;
     case SECTION::SelectMissionEndless:
-        if (auto* map = dynamic_cast<FreeTouchMap*>(CurrentSection->SectionWidget.Get())) map->MoveIranMap(exactDelta);
+        if (auto* map = dynamic_cast<FreeTouchMap*>(current->SectionWidget.Get())) map->MoveIranMap(exactDelta);
         break;
     default: break;
     }

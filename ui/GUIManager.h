@@ -18,6 +18,7 @@
 #include "ui/MenuWidget.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -170,11 +171,12 @@ public:
     static inline GUIManager* Me = nullptr;
     /// The interface layer's camera: the child "GUICamera" of the interface root.
     static inline engine::Handle<engine::GameObject> GuiCamera;
-    /// None before the first GoToSection.
-    static inline SectionStruct* CurrentSection = nullptr;
-    static inline SubSectionStruct* CurrentSubSection = nullptr;
-    /// The last popup shown; stays set after it closes.
-    static inline PopupStruct* CurrentPopup = nullptr;
+    /// The current section; None before the first GoToSection.
+    static inline SECTION CurrentSection = SECTION::None;
+    /// The current subsection; none while no subsection is shown.
+    static inline std::optional<SUBSECTION> CurrentSubSection;
+    /// The last popup shown (it stays set after the popup closes); None before the first.
+    static inline POPUP CurrentPopup = POPUP::None;
 
     // ---- screen tables, searched in order ----
     std::vector<SectionStruct> SectionStructs;
@@ -228,6 +230,11 @@ public:
     /// The device back key (the input button "Pause"): one Back per frame, however
     /// many readers report the press. The navigator reads the button itself.
     static void BackKeyPressed();
+
+    /// The registration of the current section or popup (the last of the
+    /// table with that id, as the last one shown is current), or nullptr.
+    static SectionStruct* CurrentSectionStruct();
+    static PopupStruct* CurrentPopupStruct();
 
     /// The first registered screen of the table whose screen is a T, or nullptr.
     template <typename T> static T* Section();

@@ -37,8 +37,7 @@ private:
 };
 
 TEST_F(GuiNavigator, StartsOnTheSplashAndRestsEveryOtherScreen) {
-    ASSERT_NE(GUIManager::CurrentSection, nullptr);
-    EXPECT_EQ(GUIManager::CurrentSection->Section, SECTION::SplashScreen);
+    EXPECT_EQ(GUIManager::CurrentSection, SECTION::SplashScreen);
     EXPECT_TRUE(Section(SECTION::SplashScreen)->Shown());
     for (SECTION s : {SECTION::Home, SECTION::Strike, SECTION::AirPlanes}) {
         EXPECT_FALSE(Section(s)->Active()) << SectionName(s);
@@ -76,7 +75,7 @@ TEST_F(GuiNavigator, SectionWithoutAScreenChangesNothing) {
     Settle();
     GUIManager::GoToSection(SECTION::Upgrade, "");
     Settle();
-    EXPECT_EQ(GUIManager::CurrentSection->Section, SECTION::Home);
+    EXPECT_EQ(GUIManager::CurrentSection, SECTION::Home);
     EXPECT_TRUE(Section(SECTION::Home)->Shown());
     EXPECT_EQ(engine::Watch::Get("section").value_or(""), "Home");
 }
@@ -127,8 +126,7 @@ TEST_F(GuiNavigator, UnregisteredPopupDoesNothing) {
     Settle();
     GUIManager::ShowPopupMessage(POPUP::GiftCodePopup, "");
     StepFrames(1);
-    ASSERT_NE(GUIManager::CurrentPopup, nullptr);
-    EXPECT_EQ(GUIManager::CurrentPopup->Popup, POPUP::Shop);
+    EXPECT_EQ(GUIManager::CurrentPopup, POPUP::Shop);
     EXPECT_EQ(TraceTexts().back(), "[section] popup Shop");
 }
 
@@ -151,7 +149,7 @@ TEST_P(GuiNavigatorBack, BackFromASection) {
     Settle();
     PressBack();
     Settle();
-    EXPECT_EQ(GUIManager::CurrentSection->Section, c.expectSection);
+    EXPECT_EQ(GUIManager::CurrentSection, c.expectSection);
     EXPECT_TRUE(Section(c.expectSection)->Shown());
     for (POPUP p : {POPUP::Exit, POPUP::PauseMenu})
         EXPECT_EQ(Popup(p)->Shown(), p == c.expectPopup) << PopupName(p);
@@ -186,7 +184,7 @@ TEST_F(GuiNavigator, BackClosesThePopupBeforeLookingAtTheSection) {
     EXPECT_FALSE(Popup(POPUP::Exit)->Active());
     EXPECT_TRUE(Section(SECTION::Home)->Shown());
     // The closed popup stays current, but Back now reads the section again.
-    EXPECT_EQ(GUIManager::CurrentPopup->Popup, POPUP::Exit);
+    EXPECT_EQ(GUIManager::CurrentPopup, POPUP::Exit);
     PressBack();
     Settle();
     EXPECT_TRUE(Popup(POPUP::Exit)->Shown());
@@ -204,7 +202,7 @@ TEST_F(GuiNavigator, BackPopupNoneReshowsTheOthersAndTheLaterInTableOrderBecomes
     EXPECT_FALSE(Popup(POPUP::DailyRewardPopup)->Active());
     EXPECT_TRUE(Popup(POPUP::Shop)->Shown());
     EXPECT_TRUE(Popup(POPUP::RateUs)->Shown());
-    EXPECT_EQ(GUIManager::CurrentPopup->Popup, POPUP::RateUs);
+    EXPECT_EQ(GUIManager::CurrentPopup, POPUP::RateUs);
     // Their data stays as it was.
     EXPECT_EQ(Popup(POPUP::Shop)->lastData, "Gold");
     EXPECT_EQ(Popup(POPUP::RateUs)->lastData, "rate");
@@ -223,7 +221,7 @@ TEST_F(GuiNavigator, APopupStillFadingOutIsShownAgainLikeAnOpenOne) {
     Settle();
     EXPECT_FALSE(Popup(POPUP::Shop)->Active());
     EXPECT_TRUE(Popup(POPUP::RankUp)->Shown());
-    EXPECT_EQ(GUIManager::CurrentPopup->Popup, POPUP::RankUp);
+    EXPECT_EQ(GUIManager::CurrentPopup, POPUP::RankUp);
 }
 
 TEST_F(GuiNavigator, BackPopupSetOpensIt) {
@@ -233,7 +231,7 @@ TEST_F(GuiNavigator, BackPopupSetOpensIt) {
     Settle();
     EXPECT_FALSE(Popup(POPUP::FillEnergy)->Active());
     EXPECT_TRUE(Popup(POPUP::Shop)->Shown());
-    EXPECT_EQ(GUIManager::CurrentPopup->Popup, POPUP::Shop);
+    EXPECT_EQ(GUIManager::CurrentPopup, POPUP::Shop);
 }
 
 TEST_F(GuiNavigator, BackOnTheMissionMapDeselectsItsMissions) {
@@ -242,7 +240,7 @@ TEST_F(GuiNavigator, BackOnTheMissionMapDeselectsItsMissions) {
     GUIManager::GoBacK();
     Settle();
     EXPECT_EQ(map->deselects, 1);
-    EXPECT_EQ(GUIManager::CurrentSection->Section, SECTION::Home);
+    EXPECT_EQ(GUIManager::CurrentSection, SECTION::Home);
 }
 
 TEST_F(GuiNavigator, OneBackPerFrameHoweverManyReadersReportTheKey) {
@@ -272,7 +270,7 @@ TEST_P(GuiNavigatorConsent, TheWheelWaitsForConsent) {
     if (GetParam().consent != -1) VeltraAnalytics::SetTag("gdpr_consent", GetParam().consent);
     GUIManager::ShowPopupMessage(POPUP::Spinwheel, "");
     Settle();
-    EXPECT_EQ(GUIManager::CurrentPopup->Popup, GetParam().opens);
+    EXPECT_EQ(GUIManager::CurrentPopup, GetParam().opens);
     EXPECT_TRUE(Popup(GetParam().opens)->Shown());
     EXPECT_EQ(Popup(GetParam().opens)->lastData, GetParam().data);
 }
@@ -308,10 +306,10 @@ TEST_F(GuiNavigator, FreeTouchFollowsTheSection) {
 
     nav->FreeTouch_Tap({});
     Settle();
-    EXPECT_EQ(GUIManager::CurrentSection->Section, SECTION::FreeHangarCam);
+    EXPECT_EQ(GUIManager::CurrentSection, SECTION::FreeHangarCam);
     nav->FreeTouch_Tap({});
     Settle();
-    EXPECT_EQ(GUIManager::CurrentSection->Section, SECTION::Home);
+    EXPECT_EQ(GUIManager::CurrentSection, SECTION::Home);
 
     GUIManager::GoToSection(SECTION::SelectMissionEndless, "");
     Settle();
@@ -326,8 +324,8 @@ TEST_F(GuiNavigator, DestroyedNavigatorForgetsItsState) {
     engine::Object::Destroy(nav->gameObject());
     StepFrames(1);
     EXPECT_EQ(GUIManager::Me, nullptr);
-    EXPECT_EQ(GUIManager::CurrentSection, nullptr);
-    EXPECT_EQ(GUIManager::CurrentPopup, nullptr);
+    EXPECT_EQ(GUIManager::CurrentSection, SECTION::None);
+    EXPECT_EQ(GUIManager::CurrentPopup, POPUP::None);
     GUIManager::GoToSection(SECTION::Home, "");
     GUIManager::ShowPopupMessage(POPUP::Exit, "");
     GUIManager::GoBacK();

@@ -34,8 +34,7 @@ protected:
 
 TEST_F(GuiScreens, SplashIsTheFirstSectionWithATipAndItsBar) {
     BuildLayer();
-    ASSERT_NE(GUIManager::CurrentSection, nullptr);
-    EXPECT_EQ(GUIManager::CurrentSection->Section, SECTION::SplashScreen);
+    EXPECT_EQ(GUIManager::CurrentSection, SECTION::SplashScreen);
     EXPECT_TRUE(splash()->gameObject()->activeSelf());
     EXPECT_FALSE(home()->gameObject()->activeSelf());
     EXPECT_FALSE(load()->gameObject()->activeSelf());
@@ -246,7 +245,7 @@ TEST_F(GuiScreens, HomeButtonsLeadToTheirScreensWhenTheyExist) {
     home()->btnStartMission_Clicked();
     home()->btnLeaderboard_Clicked();
     Settle();
-    EXPECT_EQ(GUIManager::CurrentSection->Section, SECTION::Home);
+    EXPECT_EQ(GUIManager::CurrentSection, SECTION::Home);
     EXPECT_TRUE(home()->gameObject()->activeSelf());
 
     home()->btnSupport_Clicked();
@@ -286,7 +285,7 @@ TEST_F(GuiScreens, HomeButtonsLeadToTheirScreensWhenTheyExist) {
     EXPECT_TRUE(airPlanes->Shown());
     GUIManager::GoBacK();
     Settle();
-    EXPECT_EQ(GUIManager::CurrentSection->Section, SECTION::Home);
+    EXPECT_EQ(GUIManager::CurrentSection, SECTION::Home);
 }
 
 // ---- toast ----------------------------------------------------------------------------

@@ -170,7 +170,7 @@ TEST_F(GuiTopBar, ProfileAndSettingsOpenTheProfileTabs) {
     StepSeconds(1);
     top()->btnSetting_Clicked();
     StepSeconds(1);
-    EXPECT_EQ(GUIManager::CurrentSection->Section, SECTION::Profile);
+    EXPECT_EQ(GUIManager::CurrentSection, SECTION::Profile);
     EXPECT_EQ(profile->lastData, "Setting");
     top()->btnBack_Clicked();
     StepSeconds(1);
