@@ -1,6 +1,5 @@
 #include "ui/GUIManager.h"
 
-#include "core/CommonDB.h"
 #include "core/GameDic.h"
 #include "core/GameClient.h"
 #include "core/TextShaper.h"
@@ -11,10 +10,6 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/Watch.h"
-#include "engine/math/Mathf.h"
-#include "engine/ui/Label.h"
-#include "engine/ui/ProgressBar.h"
-#include "engine/ui/Sprite.h"
 #include "services/AndroidPlugin.h"
 #include "ui/GUITop.h"
 #include "ui/WidgetToast.h"
@@ -29,21 +24,6 @@ using engine::Format;
 namespace {
 
 bool StoreIsWorld() { return GameDic::Store.Region == MarketRegion::World; }
-
-void Restart(const engine::Handle<engine::GameObject>& effect) {
-    if (!effect) return;
-    // Switching it off first replays an effect that is still running.
-    effect->SetActive(false);
-    effect->SetActive(true);
-}
-
-void SetText(const engine::Handle<engine::ui::Label>& label, std::string text) {
-    if (label) label->text = std::move(text);
-}
-
-void SetValue(const engine::Handle<engine::ui::ProgressBar>& bar, float value) {
-    if (bar) bar->value = value;
-}
 
 /// Puts a screen straight into its hidden state; it switches itself off on its next frame.
 void SetHidden(MenuWidget* widget) {
@@ -134,18 +114,9 @@ engine::Routine GUIManager::InitializeScreens() {
 
 void GUIManager::Update() {
     if (engine::Input::GetButtonDown("Pause")) BackKeyPressed();
-    GameClient* client = MenuLinks::Profile();
-    if (!client) return;
-    ChaseAmount(GoldAmount, client->gold.Val(), lblGold);
-    ChaseAmount(MoneyAmount, client->money.Val(), lblMoney);
-}
-
-void GUIManager::ChaseAmount(SafeFloat& shown, int target, const engine::Handle<engine::ui::Label>& label) {
-    const float goal = static_cast<float>(target);
-    float value = engine::Mathf::Lerp(shown.Val(), goal, engine::Time::unscaledDeltaTime * 10.0f);
-    if (std::fabs(goal - value) < 5.0f) value = goal;
-    shown = value;
-    SetText(label, engine::InvariantText::FormatN(std::trunc(static_cast<double>(value)), 0));
+    // The amounts follow the profile while the bar is hidden too (in missions),
+    // so it never counts up what was earned long ago when it comes back.
+    if (TopWidget) TopWidget->ChaseAmounts();
 }
 
 // ---- navigation --------------------------------------------------------------------
@@ -280,79 +251,30 @@ void GUIManager::ShowToast(const std::string& content, float duration) {
 
 // ---- top bar -----------------------------------------------------------------------
 
-ProfileLabels* GUIManager::ProfileScreen() { return Section<ProfileLabels>(); }
+namespace {
+GUITop* Top() { return GUIManager::Me ? GUIManager::Me->TopWidget.Get() : nullptr; }
+} // namespace
 
 void GUIManager::FillInitInfo() {
-    UpdatePlayerAvatar();
-    UpdatePlayerNameGUI();
-    UpdateGUIXP(false);
-    UpdateGUITrophy(false);
-    UpdateGUIGold();
-    UpdateGUIMoney();
+    if (GUITop* top = Top()) top->FillInitInfo();
 }
-
 void GUIManager::UpdatePlayerNameGUI() {
-    GameClient* client = MenuLinks::Profile();
-    if (!Me || !client) return;
-    std::string name = LangFix(client->name);
-    for (char& c : name)
-        if (c == '\n') c = ' ';
-    SetText(Me->lblPlayerName, name);
-    if (ProfileLabels* profile = ProfileScreen()) profile->ShowUserName(name);
+    if (GUITop* top = Top()) top->UpdatePlayerNameGUI();
 }
-
 void GUIManager::UpdatePlayerAvatar() {
-    GameClient* client = MenuLinks::Profile();
-    if (!Me || !client) return;
-    const std::string sprite = Format(GameDic::tr(Dic::pilot_av), {Arg(client->avatar_no)});
-    if (Me->icnAvatar) Me->icnAvatar->spriteName = sprite;
-    const int count = CommonDB::AvatarCount;
-    const int small = count > 0 ? ((client->avatar_no % count) + count) % count : 0;
-    if (ProfileLabels* profile = ProfileScreen()) profile->ShowAvatar(sprite, small);
+    if (GUITop* top = Top()) top->UpdatePlayerAvatar();
 }
-
 void GUIManager::UpdateGUIGold() {
-    GameClient* client = MenuLinks::Profile();
-    if (!Me || !client) return;
-    if (Me->GoldAmount > 0.0f && Me->GoldAmount < static_cast<float>(client->gold.Val())) Restart(Me->effGold);
+    if (GUITop* top = Top()) top->UpdateGUIGold();
 }
-
 void GUIManager::UpdateGUIMoney() {
-    GameClient* client = MenuLinks::Profile();
-    if (!Me || !client) return;
-    if (Me->MoneyAmount > 0.0f && Me->MoneyAmount < static_cast<float>(client->money.Val())) Restart(Me->effMoney);
+    if (GUITop* top = Top()) top->UpdateGUIMoney();
 }
-
 void GUIManager::UpdateGUIXP(bool showEffect) {
-    GameClient* client = MenuLinks::Profile();
-    if (!Me || !client) return;
-    const int xp = client->xp.Val();
-    if (xp > Me->m_shownXP && showEffect) Restart(Me->effXP);
-    Me->m_shownXP = xp;
-    const float fill = CommonDB::LevelBarFill(CommonDB::LevelPercent(xp));
-    const std::string level = Format("{0}", {Arg(CommonDB::XPtoLevel(xp))});
-    SetText(Me->lblXP, engine::InvariantText::FormatN(xp, 0));
-    SetValue(Me->prgsXP, fill);
-    SetText(Me->lblLevel, level);
-    if (ProfileLabels* profile = ProfileScreen()) profile->ShowLevel(level, fill);
+    if (GUITop* top = Top()) top->UpdateGUIXP(showEffect);
 }
-
 void GUIManager::UpdateGUITrophy(bool showEffect) {
-    GameClient* client = MenuLinks::Profile();
-    if (!Me || !client) return;
-    const int trophy = client->trophy.Val();
-    // The trophy effect plays like the XP effect: when the count went up.
-    if (trophy > Me->m_shownTrophy && showEffect) Restart(Me->effTrophy);
-    Me->m_shownTrophy = trophy;
-    const std::string text = engine::InvariantText::FormatN(trophy, 0);
-    SetText(Me->lblTrophy, text);
-    SetValue(Me->prgsTrophy, CommonDB::LevelBarFill(CommonDB::LeaguePercent(trophy)));
-    const int league = CommonDB::TrophyToLeague(trophy);
-    if (league < 0 || league >= static_cast<int>(CommonDB::Leagues.size())) return;
-    const CommonDB::LeagueData& data = CommonDB::Leagues[static_cast<size_t>(league)];
-    const std::string icon = Format(GameDic::tr(Dic::rank_icon), {Arg(data.Category.Val())});
-    if (Me->icnLeague) Me->icnLeague->spriteName = icon;
-    if (ProfileLabels* profile = ProfileScreen()) profile->ShowTrophy(text, data.Name, icon);
+    if (GUITop* top = Top()) top->UpdateGUITrophy(showEffect);
 }
 
 // ---- texts -------------------------------------------------------------------------

@@ -5,9 +5,9 @@
 // through GoToSection, ShowPopupMessage, GoBacK and ShowToast and hand a screen
 // its parameters as one "#"-joined string.
 //
-// The navigator also keeps the top bar's values (avatar, name, level and XP,
-// trophies and league, gold, money), the toast line, the time texts and the
-// free-touch forwarding of the hangar's touch area.
+// The navigator also owns the top bar (GUITop, which keeps its values), the
+// toast line, the time texts and the free-touch forwarding of the hangar's
+// touch area.
 #include "core/SafeNumbers.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
@@ -195,26 +195,6 @@ public:
     engine::Handle<MenuWidget> BuyGold;
     engine::Handle<MenuWidget> DailyReward;
 
-    // ---- top-bar widgets ----
-    engine::Handle<engine::ui::Sprite> icnAvatar;
-    engine::Handle<engine::ui::Label> lblPlayerName;
-    engine::Handle<engine::ui::Label> lblLevel;
-    engine::Handle<engine::ui::Label> lblXP;
-    engine::Handle<engine::ui::ProgressBar> prgsXP;
-    engine::Handle<engine::GameObject> effXP;
-    engine::Handle<engine::ui::Label> lblTrophy;
-    engine::Handle<engine::ui::ProgressBar> prgsTrophy;
-    engine::Handle<engine::ui::Sprite> icnLeague;
-    engine::Handle<engine::GameObject> effTrophy;
-    engine::Handle<engine::ui::Label> lblGold;
-    engine::Handle<engine::ui::Label> lblMoney;
-    engine::Handle<engine::GameObject> effGold;
-    engine::Handle<engine::GameObject> effMoney;
-
-    /// The amounts the top bar shows; they chase the profile's gold and money.
-    SafeFloat GoldAmount{-1.0f};
-    SafeFloat MoneyAmount{-1.0f};
-
     void Awake() override;
     void Start() override;
     void Update() override;
@@ -243,7 +223,7 @@ public:
 
     static void ShowToast(const std::string& content, float duration = 1.0f);
 
-    // ---- top bar ----
+    // ---- top bar (forwarded to TopWidget) ----
     static void FillInitInfo();
     static void UpdatePlayerNameGUI();
     static void UpdatePlayerAvatar();
@@ -268,18 +248,10 @@ public:
     void FreeTouch_Move(engine::Vector2 smoothAxis, engine::Vector2 exactDelta, engine::Vector3 screenPos);
     void FreeTouch_Zoom(float sqrDistant);
 
-    /// The XP and trophies the top bar shows now (what the labels hold as numbers).
-    int ShownXP() const { return m_shownXP; }
-    int ShownTrophy() const { return m_shownTrophy; }
-
 private:
     engine::Routine InitializeScreens();
-    void ChaseAmount(SafeFloat& shown, int target, const engine::Handle<engine::ui::Label>& label);
     void SetTopButtons();
-    static ProfileLabels* ProfileScreen();
 
-    int m_shownXP = -1;
-    int m_shownTrophy = -1;
     static inline int s_backKeyFrame = -1;
 };
 

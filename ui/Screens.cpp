@@ -332,7 +332,7 @@ eui::Label* Currency(GameObject* parent, const char* name, const char* icon, flo
     return MakeLabel(Obj(p), "Amount", "0", 24, {1, 0.5f}, {-44, 0}, {120, 40}, eui::TextAlign::Right, true);
 }
 
-GUITop* BuildTopBar(GameObject* root, GUIManager* nav) {
+GUITop* BuildTopBar(GameObject* root) {
     auto* bar = Make<eui::Panel>(root, "TopBar");
     bar->anchorMin = {0, 1};
     bar->anchorMax = {1, 1};
@@ -360,43 +360,43 @@ GUITop* BuildTopBar(GameObject* root, GUIManager* nav) {
                                     Call(top, &GUITop::btnProfile_Clicked));
     avatar->type = eui::SpriteType::Simple;
     top->btnProfile = Obj(avatar);
-    nav->icnAvatar = avatar;
-    nav->lblPlayerName = MakeLabel(Obj(player), "Name", "", 22, {0, 1}, {72, -4}, {250, 30}, eui::TextAlign::Left, true);
-    nav->lblLevel = MakeLabel(Obj(player), "Level", "1", 22, {0, 0}, {72, 6}, {38, 28}, eui::TextAlign::Center, true);
-    nav->lblLevel->color = kGold;
+    top->icnAvatar = avatar;
+    top->lblPlayerName = MakeLabel(Obj(player), "Name", "", 22, {0, 1}, {72, -4}, {250, 30}, eui::TextAlign::Left, true);
+    top->lblLevel = MakeLabel(Obj(player), "Level", "1", 22, {0, 0}, {72, 6}, {38, 28}, eui::TextAlign::Center, true);
+    top->lblLevel->color = kGold;
     auto* xpBar = Make<eui::ProgressBar>(Obj(player), "XPBar");
     xpBar->PinTo({0, 0}, {116, 10});
     xpBar->sizeDelta = {200, 20};
     xpBar->fillSprite = "bar fill blue";
-    nav->prgsXP = xpBar;
-    nav->lblXP = MakeLabel(Obj(xpBar), "XP", "0", 16, {0.5f, 0.5f}, {}, {190, 20}, eui::TextAlign::Center);
-    nav->effXP = Effect(Obj(player), "XPEffect", {0, 0}, {116, 0}, {200, 40}, "glow");
+    top->prgsXP = xpBar;
+    top->lblXP = MakeLabel(Obj(xpBar), "XP", "0", 16, {0.5f, 0.5f}, {}, {190, 20}, eui::TextAlign::Center);
+    top->effXP = Effect(Obj(player), "XPEffect", {0, 0}, {116, 0}, {200, 40}, "glow");
 
     // Trophies and league.
     eui::Panel* trophy = MakePanel(go, "Trophy", {0, 0.5f}, {430, 0}, {210, 72});
     trophy->pivot = {0, 0.5f};
     eui::Sprite* league = MakeSprite(Obj(trophy), "League", "Rank 0", {0, 0.5f}, {0, 0}, {56, 56});
-    nav->icnLeague = league;
-    nav->effTrophy = Effect(Obj(trophy), "Effect", {0, 0.5f}, {-8, 0}, {72, 72});
+    top->icnLeague = league;
+    top->effTrophy = Effect(Obj(trophy), "Effect", {0, 0.5f}, {-8, 0}, {72, 72});
     MakeSprite(Obj(trophy), "TrophyIcon", "icon trophy", {0, 1}, {64, -8}, {26, 26});
-    nav->lblTrophy = MakeLabel(Obj(trophy), "Count", "0", 22, {0, 1}, {94, -6}, {110, 30}, eui::TextAlign::Left, true);
+    top->lblTrophy = MakeLabel(Obj(trophy), "Count", "0", 22, {0, 1}, {94, -6}, {110, 30}, eui::TextAlign::Left, true);
     auto* trophyBar = Make<eui::ProgressBar>(Obj(trophy), "Bar");
     trophyBar->PinTo({0, 0}, {64, 12});
     trophyBar->sizeDelta = {140, 16};
     trophyBar->fillSprite = "bar fill gold";
-    nav->prgsTrophy = trophyBar;
+    top->prgsTrophy = trophyBar;
 
     // Currencies and energy, from the right edge.
     GameObject* effect = nullptr;
     eui::Widget* box = nullptr;
-    nav->lblGold = Currency(go, "Gold", "icon gold", 412, &effect, &box);
-    nav->effGold = effect;
+    top->lblGold = Currency(go, "Gold", "icon gold", 412, &effect, &box);
+    top->effGold = effect;
     eui::Button* plus = MakeButton(Obj(box), "Plus", "button green", "", {1, 0.5f}, {-6, 0}, {36, 36},
                                   Call(top, &GUITop::btnPlus_Clicked));
     Icon(plus, "icon plus", {24, 24});
     top->btnPlus = Obj(plus);
-    nav->lblMoney = Currency(go, "Money", "icon silver", 212, &effect, &box);
-    nav->effMoney = effect;
+    top->lblMoney = Currency(go, "Money", "icon silver", 212, &effect, &box);
+    top->effMoney = effect;
 
     eui::Button* energy = MakeButton(go, "Energy", "panel light", "", {1, 0.5f}, {-12, 0}, {190, 56},
                                     Call(top, &GUITop::btnEnergy_Clicked));
@@ -471,7 +471,7 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
     nav->SplashScreen = splash;
     nav->wdgHome = home;
     nav->LoadMissionScreen = load;
-    nav->TopWidget = BuildTopBar(rootObject, nav);
+    nav->TopWidget = BuildTopBar(rootObject);
     nav->ToastScreen = BuildToast(rootObject);
 
     engine::ui::Panel* fpsLayer = FullPanel(rootObject, "FPS");

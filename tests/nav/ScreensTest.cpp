@@ -194,8 +194,8 @@ TEST_F(GuiScreens, HomeShowsTheTopBarAndRefreshesItsValues) {
     GUIManager::GoToSection(SECTION::Home, "");
     Settle();
     EXPECT_TRUE(nav->TopWidget->gameObject()->activeSelf());
-    EXPECT_TRUE(nav->effXP->activeSelf());
-    EXPECT_EQ(nav->lblXP->text, "650");
+    EXPECT_TRUE(nav->TopWidget->effXP->activeSelf());
+    EXPECT_EQ(nav->TopWidget->lblXP->text, "650");
     EXPECT_EQ(engine::Time::timeScale, 1.0f);
     EXPECT_EQ(disconnects, 1);
     EXPECT_EQ(adReloads, 1);
