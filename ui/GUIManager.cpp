@@ -44,6 +44,7 @@ const char* SectionName(SECTION section) {
         "SelectMissionEndless", "SelectMissionDaily", "LoadScene", "Strike", "StrikeEnd",
         "Profile",       "BuyFighter",   "FreeHangarCam", "StrikeBegin", "StrikeEnding",
         "Wait4Spawn",    "SelectMissionCareer", "AirPlanes", "Upgrade"};
+    static_assert(std::size(kNames) == kSectionCount, "one name for each section");
     const int i = static_cast<int>(section);
     return i >= 0 && i < static_cast<int>(std::size(kNames)) ? kNames[i] : "?";
 }
@@ -57,6 +58,7 @@ const char* PopupName(POPUP popup) {
         "GiftCodePopup", "RateUs",        "Ranking",      "Operations",    "Pause_BuyAmmo",    "Pause_Setting",
         "reserveddeded", "UnlockSooner",  "StoyInfo",     "EndlessInfo",   "OnlineSearch",     "Spinwheel",
         "None",          "OurGames",      "PauseMenu",    "PrivacyPolicy"};
+    static_assert(std::size(kNames) == kPopupCount, "one name for each popup");
     const int i = static_cast<int>(popup);
     return i >= 0 && i < static_cast<int>(std::size(kNames)) ? kNames[i] : "?";
 }

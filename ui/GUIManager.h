@@ -52,9 +52,13 @@ enum class SECTION {
     AirPlanes = 17,
     Upgrade = 18,
 };
+/// How many SECTION values there are (None included): the size of every table by section.
+inline constexpr int kSectionCount = 19;
+static_assert(static_cast<int>(SECTION::Upgrade) + 1 == kSectionCount, "a new section goes last and counts");
 
 /// The second layer inside a section; no screen uses it yet.
 enum class SUBSECTION { None = 0 };
+inline constexpr int kSubSectionCount = 1;
 
 /// Dialogs over the current section; the values are stable and used as numbers.
 enum class POPUP {
@@ -87,6 +91,9 @@ enum class POPUP {
     PauseMenu = 26,
     PrivacyPolicy = 27,
 };
+/// How many POPUP values there are (None included): the size of every table by popup.
+inline constexpr int kPopupCount = 28;
+static_assert(static_cast<int>(POPUP::PrivacyPolicy) + 1 == kPopupCount, "a new popup goes last and counts");
 
 /// "Home", "LoadScene", ... ("?" for a value outside the table).
 const char* SectionName(SECTION section);
