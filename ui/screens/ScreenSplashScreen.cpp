@@ -1,10 +1,12 @@
-// The splash screen: the game's logo over a black card, then the tip of the day and the start-up progress.
+// The splash screen: the game's logo (the one the loading scene showed) over a
+// black card, both fading away to the tip of the day and the start-up progress.
 #include "ui/screens/ScreenBuilders.h"
 
 #include "engine/ui/Label.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/ProgressBar.h"
 #include "engine/ui/Sprite.h"
+#include "ui/Screens.h"
 #include "ui/WidgetSplashScreen.h"
 #include "ui/screens/ScreenKit.h"
 
@@ -33,15 +35,26 @@ WidgetSplashScreen* BuildSplashScreen(GameObject* sections) {
     eui::Panel* black = FullPanel(Obj(main), "BlackBack", Color::black);
     black->depth = 10;
     w->BlackBack = black;
-    eui::Panel* logo = FullPanel(Obj(main), "Logo");
+    eui::Panel* logo = BuildGameLogo(Obj(main));
     logo->depth = 20;
-    eui::Label* title = MakeLabel(Obj(logo), "Title", "AIRFIGHT", 96, {0.5f, 0.5f}, {0, 20}, {900, 140},
-                                 eui::TextAlign::Center, true);
-    title->color = kGold;
-    title->outlineWidth = 3;
-    MakeSprite(Obj(logo), "Wings", "icon star", {0.5f, 0.5f}, {0, -90}, {64, 64});
     w->Logo = logo;
     return w;
 }
 
 } // namespace ui::screens
+
+namespace ui {
+
+engine::ui::Panel* BuildGameLogo(engine::GameObject* parent) {
+    using namespace ui::kit;
+    namespace eui = engine::ui;
+    eui::Panel* logo = FullPanel(parent, "Logo");
+    eui::Label* title = MakeLabel(Obj(logo), "Title", "AIRFIGHT", 96, {0.5f, 0.5f}, {0, 20}, {900, 140},
+                                  eui::TextAlign::Center, true);
+    title->color = kGold;
+    title->outlineWidth = 3;
+    MakeSprite(Obj(logo), "Wings", "icon star", {0.5f, 0.5f}, {0, -90}, {64, 64});
+    return logo;
+}
+
+} // namespace ui
