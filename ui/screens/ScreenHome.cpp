@@ -39,7 +39,7 @@ WidgetHome* BuildHome(GameObject* sections, GUIManager* nav) {
     MakeLabel(Obj(daily), "Title", "%home_daily_reward%", 22, {0.5f, 1}, {0, -10}, {210, 34},
               eui::TextAlign::Center, true, true)
         ->color = kGold;
-    MakeSprite(Obj(daily), "Box", "frame gold", {0, 0}, {12, 12}, {54, 54});
+    MakeSprite(Obj(daily), "Gift", "icon gift", {0, 0}, {8, 8}, {62, 62});
     w->lblDailyReward = MakeLabel(Obj(daily), "Countdown", "00:00:00", 28, {1, 0}, {-12, 18}, {150, 44},
                                   eui::TextAlign::Right, true);
 
@@ -48,7 +48,7 @@ WidgetHome* BuildHome(GameObject* sections, GUIManager* nav) {
     MakeLabel(Obj(wheel), "Title", "%home_wheel%", 22, {0.5f, 1}, {0, -10}, {210, 34}, eui::TextAlign::Center, true,
               true)
         ->color = kGold;
-    w->objWheelReady = Obj(MakeSprite(Obj(wheel), "Ready", "icon star", {0.5f, 0}, {0, 14}, {56, 56}));
+    w->objWheelReady = Obj(MakeSprite(Obj(wheel), "Ready", "icon wheel", {0.5f, 0}, {0, 12}, {60, 60}));
     w->objWheelWaiting = Obj(MakeSprite(Obj(wheel), "Waiting", "icon lock", {0.5f, 0}, {0, 14}, {48, 48}));
     w->objSpecialPrizeAlert = Effect(Obj(wheel), "Alert", {1, 1}, {-18, -18}, {40, 40});
 
@@ -81,7 +81,12 @@ WidgetHome* BuildHome(GameObject* sections, GUIManager* nav) {
     sale->color = Color::red;
     Obj(sale)->SetActive(false);
     nav->SaleGUI = Obj(sale);
-    eui::Sprite* marker = MakeSprite(go, "SpecialPrizeMarker", "icon star", {0.5f, 0.5f}, {}, {48, 48});
+    // A glowing wheel that opens the wheel: a marker of the interface, never
+    // mistaken for something lying in the hangar.
+    eui::Button* marker = MakeButton(go, "SpecialPrizeMarker", "glow gold", "", {0.5f, 0.5f}, {}, {96, 96},
+                                     Call(w, &WidgetHome::btnSpecialPrize_Clicked));
+    marker->alpha = 0.85f;
+    Icon(marker, "icon wheel", {60, 60});
     Obj(marker)->SetActive(false);
     w->icnSpecialPrize = Obj(marker);
     return w;
