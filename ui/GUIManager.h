@@ -8,7 +8,6 @@
 // The navigator also owns the top bar (GUITop, which keeps its values), the
 // toast line, the time texts and the free-touch forwarding of the hangar's
 // touch area.
-#include "core/SafeNumbers.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"

@@ -234,6 +234,24 @@ TEST_F(GuiNavigator, BackPopupSetOpensIt) {
     EXPECT_EQ(GUIManager::CurrentPopup, POPUP::Shop);
 }
 
+TEST_F(GuiNavigator, ScreensRegisteredLaterKeepTheCurrentSectionAndPopup) {
+    GUIManager::GoToSection(SECTION::AirPlanes, "");
+    GUIManager::ShowPopupMessage(POPUP::RankUp, "");
+    Settle();
+    // More screens than the tables had room for: they move in memory.
+    for (int i = 0; i < 64; ++i) {
+        nav->SectionStructs.push_back({"later", SECTION::Upgrade, {}, SECTION::None});
+        nav->PopupStructs.push_back({"later", POPUP::OurGames, {}, POPUP::None});
+    }
+    GUIManager::GoBacK(); // closes RankUp
+    Settle();
+    EXPECT_FALSE(Popup(POPUP::RankUp)->Active());
+    GUIManager::GoBacK(); // AirPlanes goes back to Home
+    Settle();
+    EXPECT_EQ(GUIManager::CurrentSection, SECTION::Home);
+    EXPECT_TRUE(Section(SECTION::Home)->Shown());
+}
+
 TEST_F(GuiNavigator, BackOnTheMissionMapDeselectsItsMissions) {
     GUIManager::GoToSection(SECTION::SelectMissionEndless, "");
     Settle();
