@@ -8,8 +8,10 @@
 #include <nlohmann/json.hpp>
 
 namespace {
-constexpr std::array<const char*, 4> kStoreNames = {"CafeBazaar", "GooglePlay", "AppleStore", "Myket"};
-constexpr std::array<const char*, 2> kRegionNames = {"World", "Iran"};
+constexpr auto kStoreNames = std::to_array<const char*>({"CafeBazaar", "GooglePlay", "AppleStore", "Myket"});
+constexpr auto kRegionNames = std::to_array<const char*>({"World", "Iran"});
+static_assert(kStoreNames.size() == kStoreCount, "one name for each store");
+static_assert(kRegionNames.size() == kRegionCount, "one name for each region");
 
 void ReplaceAll(std::string& text, std::string_view mark, std::string_view value) {
     for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))

@@ -12,8 +12,12 @@
 
 /// Which store build this is; the name is passed to the Java side.
 enum class EnumStores { CafeBazaar = 0, GooglePlay = 1, AppleStore = 2, Myket = 3 };
+inline constexpr int kStoreCount = 4;
+static_assert(static_cast<int>(EnumStores::Myket) + 1 == kStoreCount);
 /// The market a store serves: `Iran` fixes the language, changes ads and skips the privacy popup.
 enum class MarketRegion { World = 0, Iran = 1 };
+inline constexpr int kRegionCount = 2;
+static_assert(static_cast<int>(MarketRegion::Iran) + 1 == kRegionCount);
 
 /// "CafeBazaar" for EnumStores::CafeBazaar, and so on.
 const char* StoreName(EnumStores store);

@@ -5,6 +5,8 @@
 #include "engine/InvariantText.h"
 #include "engine/Log.h"
 
+#include <tuple>
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -239,7 +241,10 @@ CommonDB::ExMoneyData ParseExMoney(const std::string& row) {
     d.GoldAmount = c.Int(4);
     d.InitGoldAmount = c.Int(5);
     c.MoreThan(6);
-    CommonDB::MoneyPerGold = static_cast<float>(d.MoneyAmount.Val()) / static_cast<float>(d.GoldAmount.Val());
+    // An offer that costs no gold says nothing about what gold is worth (and
+    // would make it infinite): the rows before it decide.
+    if (d.GoldAmount.Val() > 0)
+        CommonDB::MoneyPerGold = static_cast<float>(d.MoneyAmount.Val()) / static_cast<float>(d.GoldAmount.Val());
     return d;
 }
 
@@ -265,6 +270,32 @@ CommonDB::ADSystemData ParseADSystemKeys(const std::string& row) {
     d.Interstitial = c.Text(5);
     c.MoreThan(6);
     return d;
+}
+
+/// Every table and setting that a load replaces, as references.
+auto LoadedState() {
+    using D = CommonDB;
+    return std::tie(D::Fighters, D::Ammos, D::CareerMissions, D::EndlessMissions, D::Operations, D::Leagues,
+                    D::SpinWheels, D::Diffs, D::ExMoneyItems, D::OurGames, D::AdConfigs, D::AdSystemKeys,
+                    D::TipOfTheDays, D::GroundUnits,
+                    // "Constants"
+                    D::GameName, D::MinVersion, D::RecomandedVersion, D::BundleID, D::TelegramChannelID,
+                    D::InstagramID, D::GiftCode, D::GiftGold, D::GiftChannel, D::TelegramSupportID, D::MaxInviteCount,
+                    D::InviteRedeemGold, D::RespawnDelay, D::RespawnCost, D::EnergyAdd, D::AvatarCount,
+                    D::DailyRewardInterval, D::MMScoreUp, D::MMScoreDown, D::MaxSpeed, D::MaxHealth,
+                    D::UpgradeCostFrac, D::ReleaseVersion,
+                    // "Misssion Params"
+                    D::MoneyPerScore, D::MoneyToMissilePerScore, D::ScorePerDamage, D::ScorePerKill,
+                    D::DifficultyMltplyr, D::DifficultyPower, D::DifficultyHealthMltplyr, D::DifficultyMissileMltplyr,
+                    D::OnlineScoreMltplyr,
+                    // the other sections
+                    D::OneSignalId, D::OneSignalTags, D::FireBaseTags, D::DefaultUserRow, D::MoneyPerGold,
+                    D::SpinWheelInterval, D::ADCountryTier);
+}
+
+/// A copy of every value LoadedState refers to.
+template <typename... T> std::tuple<std::remove_cvref_t<T>...> CopyOf(const std::tuple<T&...>& refs) {
+    return refs;
 }
 
 std::vector<std::string> AllCells(const std::string& row) {
@@ -417,6 +448,19 @@ const char* CommonDB::ADConfigSectionName() {
 }
 
 bool CommonDB::LoadInfo(std::string_view text) {
+    // The game goes on with the tables it has when a text fails half way: a
+    // table of the new text beside one of the old would mix two versions.
+    auto previous = CopyOf(LoadedState());
+    try {
+        ParseAll(text);
+    } catch (...) {
+        LoadedState() = std::move(previous);
+        throw;
+    }
+    return true;
+}
+
+void CommonDB::ParseAll(std::string_view text) {
     // A byte-order mark is encoding, not text; an editor may add one.
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
 
@@ -442,7 +486,6 @@ bool CommonDB::LoadInfo(std::string_view text) {
     Fighters = ParseRows<FighterData>(DBFindSection(text, "Fighters"), "Fighters", ParseFighter);
     Ammos = ParseRows<AmmoData>(DBFindSection(text, "Ammo"), "Ammo", ParseAmmo);
     GroundUnits = ParseRows<GroundUnitData>(DBFindSection(text, "Ground Units"), "Ground Units", ParseGroundUnit);
-    return true;
 }
 
 std::string CommonDB::LocalPath() { return engine::Files::PersistentDataPath() + "/commondb.dat"; }

@@ -241,7 +241,7 @@ public:
     static inline std::vector<std::string> FireBaseTags;
     /// The first row of "Default Client", unparsed (the profile reads it).
     static inline std::string DefaultUserRow;
-    /// Money per gold of the last "Money" row.
+    /// Money per gold of the last "Money" row that costs gold.
     static inline float MoneyPerGold = 0;
     /// Seconds between free wheel spins (the last ad-configuration row decides).
     static inline SafeInt SpinWheelInterval;
@@ -295,9 +295,11 @@ public:
 
     /// Parses the whole text, section by section, replacing every table and
     /// setting; true when done. Throws CommonDBError on a missing section, a
-    /// missing cell or a cell that does not parse; tables already replaced in
-    /// that run stay replaced.
+    /// missing cell or a cell that does not parse, and then every table and
+    /// setting is as it was before the call.
     static bool LoadInfo(std::string_view text);
+    /// LoadInfo's parse, replacing each table as its section is read.
+    static void ParseAll(std::string_view text);
     /// The section `name`, or CommonDBError "Section: <name> Not Founded!".
     /// Each call adds 1 to LoadDBState and logs "Loading Section: <name>".
     static SectionData DBFindSection(std::string_view text, std::string_view name);

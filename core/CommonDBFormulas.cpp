@@ -128,7 +128,10 @@ float CommonDB::LeaguePercent(int trophy) {
 // ---- experience ------------------------------------------------------------------
 
 int CommonDB::XPtoLevel(int xp) {
-    const float s = static_cast<float>(WrapAdd(625, WrapMul(100, xp)));
+    // In floats, as the game has always done: from about 1.36 M xp on, the
+    // rounding of 100·xp and of the sum moves some levels by one, and a huge xp
+    // never wraps around.
+    const float s = 625.0f + 100.0f * static_cast<float>(xp);
     // 0.02f widened to double is 0.019999999552965164, a hair below 0.02: an xp
     // exactly on a boundary stays on the lower level.
     return TruncToInt(0.5 + std::sqrt(static_cast<double>(s)) * static_cast<double>(0.02f));

@@ -19,7 +19,7 @@ std::string_view NameOf(const std::array<std::pair<std::string_view, E>, N>& nam
     return {};
 }
 
-constexpr std::array<std::pair<std::string_view, ADSystem>, 9> kADSystems{{
+constexpr std::array<std::pair<std::string_view, ADSystem>, kADSystemCount> kADSystems{{
     {"None", ADSystem::None},
     {"Tapsell", ADSystem::Tapsell},
     {"Tapligh", ADSystem::Tapligh},
@@ -31,18 +31,32 @@ constexpr std::array<std::pair<std::string_view, ADSystem>, 9> kADSystems{{
     {"ADColony", ADSystem::ADColony},
 }};
 
-constexpr std::array<std::pair<std::string_view, TargetKind>, 4> kTargetKinds{{
+constexpr std::array<std::pair<std::string_view, TargetKind>, kTargetKindCount> kTargetKinds{{
     {"None", TargetKind::None},
     {"Air", TargetKind::Air},
     {"Ground", TargetKind::Ground},
     {"Air_Ground", TargetKind::Air_Ground},
 }};
 
-constexpr std::array<std::pair<std::string_view, WeatherCondition>, 3> kWeathers{{
+constexpr std::array<std::pair<std::string_view, WeatherCondition>, kWeatherCount> kWeathers{{
     {"Sunny", WeatherCondition::Sunny},
     {"Rain", WeatherCondition::Rain},
     {"Night", WeatherCondition::Night},
 }};
+
+/// Every value once, each at its own index, with a name: a table that missed a
+/// value would parse its name as nothing and name it "".
+template <typename E, size_t N>
+constexpr bool CoversInOrder(const std::array<std::pair<std::string_view, E>, N>& names) {
+    for (size_t i = 0; i < N; ++i) {
+        const int step = static_cast<int>(names[i].second) - static_cast<int>(names[0].second);
+        if (names[i].first.empty() || step != static_cast<int>(i)) return false;
+    }
+    return true;
+}
+static_assert(CoversInOrder(kADSystems), "one name for each ad system, in value order");
+static_assert(CoversInOrder(kTargetKinds), "one name for each target kind, in value order");
+static_assert(CoversInOrder(kWeathers), "one name for each weather, in value order");
 
 } // namespace
 

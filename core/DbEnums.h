@@ -6,10 +6,16 @@
 
 /// Ad networks, in the order of their numbers.
 enum class ADSystem { None = 0, Tapsell = 1, Tapligh = 2, Deema = 3, Rayka = 4, AdMob = 5, UnityAds = 6, ChartBoost = 7, ADColony = 8 };
+inline constexpr int kADSystemCount = 9;
+static_assert(static_cast<int>(ADSystem::ADColony) + 1 == kADSystemCount);
 /// What a weapon can hit.
 enum class TargetKind { None = 0, Air = 1, Ground = 2, Air_Ground = 3 };
+inline constexpr int kTargetKindCount = 4;
+static_assert(static_cast<int>(TargetKind::Air_Ground) + 1 == kTargetKindCount);
 /// The weather of a mission.
 enum class WeatherCondition { Sunny = 0, Rain = 1, Night = 2 };
+inline constexpr int kWeatherCount = 3;
+static_assert(static_cast<int>(WeatherCondition::Night) + 1 == kWeatherCount);
 /// Whether an item can be used now.
 enum class ItemCondition { Ready = 0, Locked = 1 };
 /// The four upgradeable statistics of a fighter (the digits of its level).

@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 namespace {
-constexpr std::array<const char*, kDicCount> kDicNames = {
+constexpr auto kDicNames = std::to_array<const char*>({
     "price", "league_needed", "restart_to_take_effect", "ammo_title", "bomb_title", "missile_title", "equip_title",
     "buy_title", "not_enough_gold", "not_enough_money", "unexpected_error", "loadingdb_error_sys",
     "inv_main_content", "inv_content", "inv_incorrect_id", "inv_used_before", "inv_success", "gift_used",
@@ -18,8 +18,9 @@ constexpr std::array<const char*, kDicCount> kDicNames = {
     "wave_name", "defeat", "victory", "to_hangar", "lost_connection", "account_locked", "app_upgrade_title",
     "app_upgrade_content", "sys_upgrade", "sys_continue", "sys_ok", "no_connection", "ad_not_available",
     "permission_denied", "buy_prev_first", "rank_icon", "pilot_av", "like_this_game", "fighter_needed",
-    "get_prize", "install_get_prize", "target_air", "target_ground", "target_air_ground"};
-static_assert(static_cast<int>(Dic::target_air_ground) + 1 == kDicCount);
+    "get_prize", "install_get_prize", "target_air", "target_ground", "target_air_ground"});
+static_assert(static_cast<int>(Dic::target_air_ground) + 1 == kDicCount, "a new key goes last and counts");
+static_assert(kDicNames.size() == kDicCount, "one name for each key");
 
 constexpr const char* kLangsFile = "langs.json";
 

@@ -9,7 +9,8 @@
 #include <nlohmann/json.hpp>
 
 namespace {
-constexpr std::array<const char*, kLangCount> kLangNames = {"fa", "ar", "en", "fr", "it", "es", "gr", "jp", "ch", "ru"};
+constexpr auto kLangNames = std::to_array<const char*>({"fa", "ar", "en", "fr", "it", "es", "gr", "jp", "ch", "ru"});
+static_assert(kLangNames.size() == kLangCount, "one name for each language");
 
 // The dictionary text cut into lines the way a text editor shows them: a line
 // feed at the very end closes the last line instead of starting an empty one.

@@ -11,10 +11,12 @@
 enum class EnumLangs { fa = 0, ar = 1, en = 2, fr = 3, it = 4, es = 5, gr = 6, jp = 7, ch = 8, ru = 9 };
 
 inline constexpr int kLangCount = 10;
+static_assert(static_cast<int>(EnumLangs::ru) + 1 == kLangCount, "a new language goes last and counts");
 /// Every language, in value order.
-inline constexpr std::array<EnumLangs, kLangCount> kAllLangs = {
+inline constexpr auto kAllLangs = std::to_array<EnumLangs>({
     EnumLangs::fa, EnumLangs::ar, EnumLangs::en, EnumLangs::fr, EnumLangs::it,
-    EnumLangs::es, EnumLangs::gr, EnumLangs::jp, EnumLangs::ch, EnumLangs::ru};
+    EnumLangs::es, EnumLangs::gr, EnumLangs::jp, EnumLangs::ch, EnumLangs::ru});
+static_assert(kAllLangs.size() == kLangCount, "every language in the list");
 
 /// "fa" for EnumLangs::fa, and so on.
 const char* LangName(EnumLangs lang);

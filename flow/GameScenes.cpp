@@ -36,16 +36,12 @@ namespace {
 void BuildLoadingScene() {
     GameObject::Create("GameServicesManager")->AddComponent<GameServicesManager>();
     GameObject* ui = GameObject::Create("LoadingUI");
-    ui->AddComponent<engine::ui::UiRoot>();
+    // Laid out like the menu layer, so its logo is where the splash screen's is.
+    ui->AddComponent<engine::ui::UiRoot>()->scaleMode = engine::ui::UiRoot::ScaleMode::Expand;
     GameObject* panelObj = GameObject::Create("Panel", ui);
     auto* panel = panelObj->AddComponent<engine::ui::Panel>();
     panel->Stretch();
-    auto* logo = GameObject::Create("Logo", panelObj)->AddComponent<engine::ui::Label>();
-    logo->text = "AIRFIGHT";
-    logo->alignment = engine::ui::TextAlign::Center;
-    logo->fontSize = 96;
-    logo->PinTo({0.5f, 0.55f});
-    logo->SetSize(900, 160);
+    ui::BuildGameLogo(panelObj);
     auto* ring = GameObject::Create("Ring", panelObj)->AddComponent<engine::ui::Sprite>();
     ring->spriteName = "icon loading";
     ring->PinTo({0.5f, 0.25f});

@@ -25,14 +25,14 @@ Vector3 HangarCamera::OrbitPoint() const {
 
 // After the frame's Update, so a fighter shown or a drag made this frame is seen at once.
 void HangarCamera::LateUpdate() {
-    const SectionStruct* section = GUIManager::CurrentSection;
-    if (!section) return;
+    const SECTION section = GUIManager::CurrentSection;
+    if (section == SECTION::None) return;
     const float dt = engine::Time::deltaTime;
     PromoHeight = Mathf::Clamp(PromoHeight, PromoMinHeight, PromoMaxHeight);
     PromoCamDist += Mathf::Clamp(PromoCamInitDist - PromoCamDist, -1.0f, 1.0f) * dt * 3.0f;
     engine::Camera* cam = Cam.Get();
     if (!cam) return;
-    switch (section->Section) {
+    switch (section) {
     case SECTION::Home:
     case SECTION::FreeHangarCam: Orbit(dt); break;
     case SECTION::BuyFighter:

@@ -49,8 +49,7 @@ void HangarManager::Start() {
 }
 
 void HangarManager::Update() {
-    const SectionStruct* section = GUIManager::CurrentSection;
-    const bool buying = section && section->Section == SECTION::BuyFighter;
+    const bool buying = GUIManager::CurrentSection == SECTION::BuyFighter;
     if (engine::GameObject* anim = objHangarAnimation.Get())
         if (anim->activeSelf() != buying) anim->SetActive(buying);
 }

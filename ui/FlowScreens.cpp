@@ -5,10 +5,7 @@
 #include "ui/WidgetLoadScene.h"
 #include "ui/WidgetSplashScreen.h"
 
-SECTION FlowScreens::Current() {
-    const SectionStruct* current = GUIManager::CurrentSection;
-    return current ? current->Section : SECTION::None;
-}
+SECTION FlowScreens::Current() { return GUIManager::CurrentSection; }
 
 void FlowScreens::SetSplashProgress(float value) {
     if (GUIManager::Me && GUIManager::Me->SplashScreen) GUIManager::Me->SplashScreen->SetProgress(value);

@@ -1,6 +1,5 @@
 #include "ui/GUIManager.h"
 
-#include "core/CommonDB.h"
 #include "core/GameDic.h"
 #include "core/GameClient.h"
 #include "core/TextShaper.h"
@@ -11,10 +10,6 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/Watch.h"
-#include "engine/math/Mathf.h"
-#include "engine/ui/Label.h"
-#include "engine/ui/ProgressBar.h"
-#include "engine/ui/Sprite.h"
 #include "services/AndroidPlugin.h"
 #include "ui/GUITop.h"
 #include "ui/WidgetToast.h"
@@ -29,21 +24,6 @@ using engine::Format;
 namespace {
 
 bool StoreIsWorld() { return GameDic::Store.Region == MarketRegion::World; }
-
-void Restart(const engine::Handle<engine::GameObject>& effect) {
-    if (!effect) return;
-    // Switching it off first replays an effect that is still running.
-    effect->SetActive(false);
-    effect->SetActive(true);
-}
-
-void SetText(const engine::Handle<engine::ui::Label>& label, std::string text) {
-    if (label) label->text = std::move(text);
-}
-
-void SetValue(const engine::Handle<engine::ui::ProgressBar>& bar, float value) {
-    if (bar) bar->value = value;
-}
 
 /// Puts a screen straight into its hidden state; it switches itself off on its next frame.
 void SetHidden(MenuWidget* widget) {
@@ -64,6 +44,7 @@ const char* SectionName(SECTION section) {
         "SelectMissionEndless", "SelectMissionDaily", "LoadScene", "Strike", "StrikeEnd",
         "Profile",       "BuyFighter",   "FreeHangarCam", "StrikeBegin", "StrikeEnding",
         "Wait4Spawn",    "SelectMissionCareer", "AirPlanes", "Upgrade"};
+    static_assert(std::size(kNames) == kSectionCount, "one name for each section");
     const int i = static_cast<int>(section);
     return i >= 0 && i < static_cast<int>(std::size(kNames)) ? kNames[i] : "?";
 }
@@ -77,6 +58,7 @@ const char* PopupName(POPUP popup) {
         "GiftCodePopup", "RateUs",        "Ranking",      "Operations",    "Pause_BuyAmmo",    "Pause_Setting",
         "reserveddeded", "UnlockSooner",  "StoyInfo",     "EndlessInfo",   "OnlineSearch",     "Spinwheel",
         "None",          "OurGames",      "PauseMenu",    "PrivacyPolicy"};
+    static_assert(std::size(kNames) == kPopupCount, "one name for each popup");
     const int i = static_cast<int>(popup);
     return i >= 0 && i < static_cast<int>(std::size(kNames)) ? kNames[i] : "?";
 }
@@ -100,9 +82,9 @@ void GUIManager::OnDestroy() {
     if (Me != this) return;
     Me = nullptr;
     GuiCamera = nullptr;
-    CurrentSection = nullptr;
-    CurrentSubSection = nullptr;
-    CurrentPopup = nullptr;
+    CurrentSection = SECTION::None;
+    CurrentSubSection.reset();
+    CurrentPopup = POPUP::None;
     AndroidPlugin::ShowToast = nullptr;
 }
 
@@ -134,25 +116,16 @@ engine::Routine GUIManager::InitializeScreens() {
 
 void GUIManager::Update() {
     if (engine::Input::GetButtonDown("Pause")) BackKeyPressed();
-    GameClient* client = MenuLinks::Profile();
-    if (!client) return;
-    ChaseAmount(GoldAmount, client->gold.Val(), lblGold);
-    ChaseAmount(MoneyAmount, client->money.Val(), lblMoney);
-}
-
-void GUIManager::ChaseAmount(SafeFloat& shown, int target, const engine::Handle<engine::ui::Label>& label) {
-    const float goal = static_cast<float>(target);
-    float value = engine::Mathf::Lerp(shown.Val(), goal, engine::Time::unscaledDeltaTime * 10.0f);
-    if (std::fabs(goal - value) < 5.0f) value = goal;
-    shown = value;
-    SetText(label, engine::InvariantText::FormatN(std::trunc(static_cast<double>(value)), 0));
+    // The amounts follow the profile while the bar is hidden too (in missions),
+    // so it never counts up what was earned long ago when it comes back.
+    if (TopWidget) TopWidget->ChaseAmounts();
 }
 
 // ---- navigation --------------------------------------------------------------------
 
 void GUIManager::GoToSection(SECTION section, const std::string& additionalData) {
     if (!Me) return;
-    if (CurrentSection && CurrentSection->Section == section) return;
+    if (section != SECTION::None && CurrentSection == section) return;
 
     bool registered = false;
     for (auto& s : Me->SectionStructs)
@@ -168,7 +141,7 @@ void GUIManager::GoToSection(SECTION section, const std::string& additionalData)
         if (s.Section != section && s.SectionWidget) s.SectionWidget->Hide();
     for (auto& s : Me->SectionStructs) {
         if (s.Section != section || !s.SectionWidget) continue;
-        CurrentSection = &s;
+        CurrentSection = section;
         s.SectionWidget->Show(1.0f / s.SectionWidget->AnimationTimeMultiplyer, additionalData);
     }
     Me->SetTopButtons();
@@ -178,20 +151,20 @@ void GUIManager::GoToSection(SECTION section, const std::string& additionalData)
 }
 
 void GUIManager::SetTopButtons() {
-    if (TopWidget) TopWidget->SetButtonsFor(CurrentSection && CurrentSection->Section == SECTION::Home);
+    if (TopWidget) TopWidget->SetButtonsFor(CurrentSection == SECTION::Home);
 }
 
 void GUIManager::GoToSubSection(SUBSECTION subSection, const std::string& additionalData) {
     if (!Me) return;
-    const bool hadCurrent = CurrentSubSection != nullptr;
+    const bool hadCurrent = CurrentSubSection.has_value();
     for (auto& s : Me->SubSectionStructs)
         if (s.SubSectionWidget) s.SubSectionWidget->Hide();
-    CurrentSubSection = nullptr;
+    CurrentSubSection.reset();
     for (auto& s : Me->SubSectionStructs) {
         if (s.SubSection != subSection || !s.SubSectionWidget) continue;
         const float delay = hadCurrent ? 1.0f / s.SubSectionWidget->AnimationTimeMultiplyer : 0.0f;
         s.SubSectionWidget->Show(delay, additionalData);
-        CurrentSubSection = &s;
+        CurrentSubSection = subSection;
     }
 }
 
@@ -206,7 +179,7 @@ void GUIManager::ShowPopupMessage(POPUP popup, const std::string& serializedData
     }
     for (auto& p : Me->PopupStructs) {
         if (p.Popup != popup || !p.PopupWidget) continue;
-        CurrentPopup = &p;
+        CurrentPopup = popup;
         p.PopupWidget->gameObject()->SetActive(true);
         p.PopupWidget->Show(0.0f, data);
         engine::Trace::Print("section", std::string("popup ") + PopupName(popup));
@@ -223,17 +196,34 @@ void GUIManager::BackKeyPressed() {
     GoBacK();
 }
 
+SectionStruct* GUIManager::CurrentSectionStruct() {
+    if (!Me || CurrentSection == SECTION::None) return nullptr;
+    SectionStruct* found = nullptr;
+    for (auto& s : Me->SectionStructs)
+        if (s.Section == CurrentSection && s.SectionWidget) found = &s;
+    return found;
+}
+
+PopupStruct* GUIManager::CurrentPopupStruct() {
+    if (!Me || CurrentPopup == POPUP::None) return nullptr;
+    PopupStruct* found = nullptr;
+    for (auto& p : Me->PopupStructs)
+        if (p.Popup == CurrentPopup && p.PopupWidget) found = &p;
+    return found;
+}
+
 void GUIManager::GoBack() {
-    const SectionStruct* pressedOn = CurrentSection;
-    PopupStruct* popup = CurrentPopup;
+    const SectionStruct* pressedOn = CurrentSectionStruct();
+    PopupStruct* popup = CurrentPopupStruct();
     if (popup && popup->PopupWidget && popup->PopupWidget->gameObject()->activeSelf()) {
         popup->PopupWidget->Hide();
         engine::Trace::Print("section", std::string("close ") + PopupName(popup->Popup));
         if (popup->BackPopup == POPUP::None) {
-            // Popups still open underneath come forward again; the last of them
-            // in table order becomes current and keeps its data.
+            // Popups still on screen underneath come forward again, one that is
+            // fading out too; the last of them in table order becomes current.
             for (auto& p : PopupStructs)
-                if (&p != popup && p.PopupWidget && p.PopupWidget->IsOpen()) ShowPopupMessage(p.Popup, "");
+                if (&p != popup && p.PopupWidget && p.PopupWidget->gameObject()->activeSelf())
+                    ShowPopupMessage(p.Popup, "");
         } else {
             ShowPopupMessage(popup->BackPopup, "");
         }
@@ -263,79 +253,30 @@ void GUIManager::ShowToast(const std::string& content, float duration) {
 
 // ---- top bar -----------------------------------------------------------------------
 
-ProfileLabels* GUIManager::ProfileScreen() { return Section<ProfileLabels>(); }
+namespace {
+GUITop* Top() { return GUIManager::Me ? GUIManager::Me->TopWidget.Get() : nullptr; }
+} // namespace
 
 void GUIManager::FillInitInfo() {
-    UpdatePlayerAvatar();
-    UpdatePlayerNameGUI();
-    UpdateGUIXP(false);
-    UpdateGUITrophy(false);
-    UpdateGUIGold();
-    UpdateGUIMoney();
+    if (GUITop* top = Top()) top->FillInitInfo();
 }
-
 void GUIManager::UpdatePlayerNameGUI() {
-    GameClient* client = MenuLinks::Profile();
-    if (!Me || !client) return;
-    std::string name = LangFix(client->name);
-    for (char& c : name)
-        if (c == '\n') c = ' ';
-    SetText(Me->lblPlayerName, name);
-    if (ProfileLabels* profile = ProfileScreen()) profile->ShowUserName(name);
+    if (GUITop* top = Top()) top->UpdatePlayerNameGUI();
 }
-
 void GUIManager::UpdatePlayerAvatar() {
-    GameClient* client = MenuLinks::Profile();
-    if (!Me || !client) return;
-    const std::string sprite = Format(GameDic::tr(Dic::pilot_av), {Arg(client->avatar_no)});
-    if (Me->icnAvatar) Me->icnAvatar->spriteName = sprite;
-    const int count = CommonDB::AvatarCount;
-    const int small = count > 0 ? ((client->avatar_no % count) + count) % count : 0;
-    if (ProfileLabels* profile = ProfileScreen()) profile->ShowAvatar(sprite, small);
+    if (GUITop* top = Top()) top->UpdatePlayerAvatar();
 }
-
 void GUIManager::UpdateGUIGold() {
-    GameClient* client = MenuLinks::Profile();
-    if (!Me || !client) return;
-    if (Me->GoldAmount > 0.0f && Me->GoldAmount < static_cast<float>(client->gold.Val())) Restart(Me->effGold);
+    if (GUITop* top = Top()) top->UpdateGUIGold();
 }
-
 void GUIManager::UpdateGUIMoney() {
-    GameClient* client = MenuLinks::Profile();
-    if (!Me || !client) return;
-    if (Me->MoneyAmount > 0.0f && Me->MoneyAmount < static_cast<float>(client->money.Val())) Restart(Me->effMoney);
+    if (GUITop* top = Top()) top->UpdateGUIMoney();
 }
-
 void GUIManager::UpdateGUIXP(bool showEffect) {
-    GameClient* client = MenuLinks::Profile();
-    if (!Me || !client) return;
-    const int xp = client->xp.Val();
-    if (xp > Me->m_shownXP && showEffect) Restart(Me->effXP);
-    Me->m_shownXP = xp;
-    const float fill = CommonDB::LevelBarFill(CommonDB::LevelPercent(xp));
-    const std::string level = Format("{0}", {Arg(CommonDB::XPtoLevel(xp))});
-    SetText(Me->lblXP, engine::InvariantText::FormatN(xp, 0));
-    SetValue(Me->prgsXP, fill);
-    SetText(Me->lblLevel, level);
-    if (ProfileLabels* profile = ProfileScreen()) profile->ShowLevel(level, fill);
+    if (GUITop* top = Top()) top->UpdateGUIXP(showEffect);
 }
-
 void GUIManager::UpdateGUITrophy(bool showEffect) {
-    GameClient* client = MenuLinks::Profile();
-    if (!Me || !client) return;
-    const int trophy = client->trophy.Val();
-    // The trophy effect plays like the XP effect: when the count went up.
-    if (trophy > Me->m_shownTrophy && showEffect) Restart(Me->effTrophy);
-    Me->m_shownTrophy = trophy;
-    const std::string text = engine::InvariantText::FormatN(trophy, 0);
-    SetText(Me->lblTrophy, text);
-    SetValue(Me->prgsTrophy, CommonDB::LevelBarFill(CommonDB::LeaguePercent(trophy)));
-    const int league = CommonDB::TrophyToLeague(trophy);
-    if (league < 0 || league >= static_cast<int>(CommonDB::Leagues.size())) return;
-    const CommonDB::LeagueData& data = CommonDB::Leagues[static_cast<size_t>(league)];
-    const std::string icon = Format(GameDic::tr(Dic::rank_icon), {Arg(data.Category.Val())});
-    if (Me->icnLeague) Me->icnLeague->spriteName = icon;
-    if (ProfileLabels* profile = ProfileScreen()) profile->ShowTrophy(text, data.Name, icon);
+    if (GUITop* top = Top()) top->UpdateGUITrophy(showEffect);
 }
 
 // ---- texts -------------------------------------------------------------------------
@@ -376,31 +317,33 @@ std::string GUIManager::ReplaceAt(std::string_view input, int index, char32_t ne
 // ---- the hangar's free-touch area ----------------------------------------------------
 
 void GUIManager::FreeTouch_Tap(engine::Vector3 screenPos) {
-    if (!CurrentSection) return;
-    switch (CurrentSection->Section) {
+    SectionStruct* current = CurrentSectionStruct();
+    if (!current) return;
+    switch (current->Section) {
     case SECTION::FreeHangarCam: GoToSection(SECTION::Home, ""); break;
     case SECTION::SelectMissionEndless:
-        if (auto* map = dynamic_cast<FreeTouchMap*>(CurrentSection->SectionWidget.Get())) map->User_Taped(screenPos);
+        if (auto* map = dynamic_cast<FreeTouchMap*>(current->SectionWidget.Get())) map->User_Taped(screenPos);
         break;
     case SECTION::Home:
         GoToSection(SECTION::FreeHangarCam, "");
         // Only once the free camera is there, so an unbuilt screen never loses the bar.
-        if (TopWidget && CurrentSection->Section == SECTION::FreeHangarCam) TopWidget->gameObject()->SetActive(false);
+        if (TopWidget && CurrentSection == SECTION::FreeHangarCam) TopWidget->gameObject()->SetActive(false);
         break;
     default: break;
     }
 }
 
 void GUIManager::FreeTouch_Move(engine::Vector2 smoothAxis, engine::Vector2 exactDelta, engine::Vector3) {
-    if (!CurrentSection) return;
-    switch (CurrentSection->Section) {
+    SectionStruct* current = CurrentSectionStruct();
+    if (!current) return;
+    switch (current->Section) {
     case SECTION::Home:
     case SECTION::Ammo:
     case SECTION::FreeHangarCam:
         if (MenuLinks::MoveHangarCamera) MenuLinks::MoveHangarCamera(smoothAxis.x * 0.015f, smoothAxis.y * -0.3f);
         break;
     case SECTION::SelectMissionEndless:
-        if (auto* map = dynamic_cast<FreeTouchMap*>(CurrentSection->SectionWidget.Get())) map->MoveIranMap(exactDelta);
+        if (auto* map = dynamic_cast<FreeTouchMap*>(current->SectionWidget.Get())) map->MoveIranMap(exactDelta);
         break;
     default: break;
     }

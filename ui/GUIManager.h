@@ -5,10 +5,9 @@
 // through GoToSection, ShowPopupMessage, GoBacK and ShowToast and hand a screen
 // its parameters as one "#"-joined string.
 //
-// The navigator also keeps the top bar's values (avatar, name, level and XP,
-// trophies and league, gold, money), the toast line, the time texts and the
-// free-touch forwarding of the hangar's touch area.
-#include "core/SafeNumbers.h"
+// The navigator also owns the top bar (GUITop, which keeps its values), the
+// toast line, the time texts and the free-touch forwarding of the hangar's
+// touch area.
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
@@ -18,6 +17,7 @@
 #include "ui/MenuWidget.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,9 +51,13 @@ enum class SECTION {
     AirPlanes = 17,
     Upgrade = 18,
 };
+/// How many SECTION values there are (None included): the size of every table by section.
+inline constexpr int kSectionCount = 19;
+static_assert(static_cast<int>(SECTION::Upgrade) + 1 == kSectionCount, "a new section goes last and counts");
 
 /// The second layer inside a section; no screen uses it yet.
 enum class SUBSECTION { None = 0 };
+inline constexpr int kSubSectionCount = 1;
 
 /// Dialogs over the current section; the values are stable and used as numbers.
 enum class POPUP {
@@ -86,6 +90,9 @@ enum class POPUP {
     PauseMenu = 26,
     PrivacyPolicy = 27,
 };
+/// How many POPUP values there are (None included): the size of every table by popup.
+inline constexpr int kPopupCount = 28;
+static_assert(static_cast<int>(POPUP::PrivacyPolicy) + 1 == kPopupCount, "a new popup goes last and counts");
 
 /// "Home", "LoadScene", ... ("?" for a value outside the table).
 const char* SectionName(SECTION section);
@@ -170,11 +177,12 @@ public:
     static inline GUIManager* Me = nullptr;
     /// The interface layer's camera: the child "GUICamera" of the interface root.
     static inline engine::Handle<engine::GameObject> GuiCamera;
-    /// None before the first GoToSection.
-    static inline SectionStruct* CurrentSection = nullptr;
-    static inline SubSectionStruct* CurrentSubSection = nullptr;
-    /// The last popup shown; stays set after it closes.
-    static inline PopupStruct* CurrentPopup = nullptr;
+    /// The current section; None before the first GoToSection.
+    static inline SECTION CurrentSection = SECTION::None;
+    /// The current subsection; none while no subsection is shown.
+    static inline std::optional<SUBSECTION> CurrentSubSection;
+    /// The last popup shown (it stays set after the popup closes); None before the first.
+    static inline POPUP CurrentPopup = POPUP::None;
 
     // ---- screen tables, searched in order ----
     std::vector<SectionStruct> SectionStructs;
@@ -193,26 +201,6 @@ public:
     engine::Handle<MenuWidget> BuyGold;
     engine::Handle<MenuWidget> DailyReward;
 
-    // ---- top-bar widgets ----
-    engine::Handle<engine::ui::Sprite> icnAvatar;
-    engine::Handle<engine::ui::Label> lblPlayerName;
-    engine::Handle<engine::ui::Label> lblLevel;
-    engine::Handle<engine::ui::Label> lblXP;
-    engine::Handle<engine::ui::ProgressBar> prgsXP;
-    engine::Handle<engine::GameObject> effXP;
-    engine::Handle<engine::ui::Label> lblTrophy;
-    engine::Handle<engine::ui::ProgressBar> prgsTrophy;
-    engine::Handle<engine::ui::Sprite> icnLeague;
-    engine::Handle<engine::GameObject> effTrophy;
-    engine::Handle<engine::ui::Label> lblGold;
-    engine::Handle<engine::ui::Label> lblMoney;
-    engine::Handle<engine::GameObject> effGold;
-    engine::Handle<engine::GameObject> effMoney;
-
-    /// The amounts the top bar shows; they chase the profile's gold and money.
-    SafeFloat GoldAmount{-1.0f};
-    SafeFloat MoneyAmount{-1.0f};
-
     void Awake() override;
     void Start() override;
     void Update() override;
@@ -229,6 +217,11 @@ public:
     /// many readers report the press. The navigator reads the button itself.
     static void BackKeyPressed();
 
+    /// The registration of the current section or popup (the last of the
+    /// table with that id, as the last one shown is current), or nullptr.
+    static SectionStruct* CurrentSectionStruct();
+    static PopupStruct* CurrentPopupStruct();
+
     /// The first registered screen of the table whose screen is a T, or nullptr.
     template <typename T> static T* Section();
     template <typename T> static T* SubSection();
@@ -236,7 +229,7 @@ public:
 
     static void ShowToast(const std::string& content, float duration = 1.0f);
 
-    // ---- top bar ----
+    // ---- top bar (forwarded to TopWidget) ----
     static void FillInitInfo();
     static void UpdatePlayerNameGUI();
     static void UpdatePlayerAvatar();
@@ -261,18 +254,10 @@ public:
     void FreeTouch_Move(engine::Vector2 smoothAxis, engine::Vector2 exactDelta, engine::Vector3 screenPos);
     void FreeTouch_Zoom(float sqrDistant);
 
-    /// The XP and trophies the top bar shows now (what the labels hold as numbers).
-    int ShownXP() const { return m_shownXP; }
-    int ShownTrophy() const { return m_shownTrophy; }
-
 private:
     engine::Routine InitializeScreens();
-    void ChaseAmount(SafeFloat& shown, int target, const engine::Handle<engine::ui::Label>& label);
     void SetTopButtons();
-    static ProfileLabels* ProfileScreen();
 
-    int m_shownXP = -1;
-    int m_shownTrophy = -1;
     static inline int s_backKeyFrame = -1;
 };
 

@@ -24,16 +24,6 @@ void MenuWidget::SetData(const std::string& serializedData) {
     DataWasSet = true;
 }
 
-bool MenuWidget::IsOpen() const {
-    return gameObject() && gameObject()->activeSelf() && !HidePending();
-}
-
-bool MenuWidget::HidePending() const {
-    for (const SHOW& request : ShowQueue)
-        if (!request.Show) return true;
-    return false;
-}
-
 std::vector<std::string> MenuWidget::SplitData(std::string_view serializedData) {
     std::vector<std::string> fields;
     size_t start = 0;

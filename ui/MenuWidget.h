@@ -60,11 +60,6 @@ public:
     /// The base per-frame step; a screen's own Update calls it first.
     void Update() override;
 
-    /// Shown, or on the way to it: active with no hide waiting in the queue.
-    bool IsOpen() const;
-    /// A hide request waits in the queue (the screen is closing or will close).
-    bool HidePending() const;
-
     /// The fields of a serialized data string ("1#3" -> "1", "3").
     static std::vector<std::string> SplitData(std::string_view serializedData);
     /// widgetData[index], or "" past its end.

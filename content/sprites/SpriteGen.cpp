@@ -574,7 +574,7 @@ std::vector<std::string> GameSpriteNames() {
          {"icon gold", "icon silver", "none", "icon Bot Support", "icon Bot Enemy", "icon radar player",
           "icon Mission Dot Yellow", "icon Mission Dot Red", "radar back", "radar sweep", "reticle", "hit marker",
           "lock ring", "icon locked", "target arrow", "marker frame", "glass crack", "icon energy", "icon trophy",
-          "icon lock", "icon unlock", "icon star", "icon plus", "icon close", "icon pause", "icon settings",
+          "icon lock", "icon unlock", "icon star", "icon gift", "icon wheel", "icon plus", "icon close", "icon pause", "icon settings",
           "icon check", "icon vs", "arrow left", "arrow right", "arrow up", "arrow down", "button blue",
           "button green", "button red", "button orange", "button gray", "panel", "panel light", "popup", "frame",
           "frame gold", "hollow", "bar back", "bar fill", "bar fill blue", "bar fill red", "bar fill gold",
@@ -726,6 +726,61 @@ int BuildGameSprites() {
         p.Star(48, 50, 5, 42, 18);
         c.Shadow(p, Hex(0x000000, 0.6f), 2, 1, 2);
         c.Fill(p, Radial({40, 36}, 56, Hex(0xfff6b0), Hex(0xe0a010)));
+    });
+    // The daily reward: a wrapped present with a ribbon and a bow.
+    SimpleIcon("icon gift", [](Canvas& c) {
+        Path box;
+        box.RoundRect(16, 42, 64, 44, 5);
+        Path lid;
+        lid.RoundRect(10, 30, 76, 16, 4);
+        Path whole;
+        whole.Add(box).Add(lid);
+        c.Shadow(whole, Hex(0x000000, 0.6f), 2, 1, 2);
+        c.Fill(box, Linear({0, 42}, Hex(0xff5a4a), {0, 86}, Hex(0xb01e28)));
+        c.Fill(lid, Linear({0, 30}, Hex(0xff7a6a), {0, 46}, Hex(0xd02a30)));
+        Path shade;
+        shade.Rect(16, 46, 64, 4);
+        c.Fill(shade, Hex(0x000000, 0.22f));
+        Path bow;
+        bow.Ellipse(36, 22, 13, 8).Ellipse(60, 22, 13, 8);
+        c.Fill(bow, Linear({0, 14}, Hex(0xfff0a0), {0, 30}, Hex(0xe0a020)));
+        Path bowHoles;
+        bowHoles.Ellipse(37, 22, 6, 3).Ellipse(59, 22, 6, 3);
+        c.Fill(bowHoles, Hex(0xa06a10));
+        Path ribbon;
+        ribbon.Rect(42, 30, 12, 56).Circle(48, 24, 6);
+        c.Fill(ribbon, Linear({42, 0}, Hex(0xffe27a), {54, 0}, Hex(0xd09018)));
+        Path shine;
+        shine.RoundRect(13, 32, 26, 4, 2);
+        c.Fill(shine, Hex(0xffffff, 0.35f));
+    });
+    // The reward wheel: coloured sections round a gold hub, in a gold rim, with
+    // the pointer at the top.
+    SimpleIcon("icon wheel", [](Canvas& c) {
+        const float cx = 48, cy = 52, r = 38;
+        Path disc;
+        disc.Circle(cx, cy, r + 4);
+        c.Shadow(disc, Hex(0x000000, 0.6f), 2, 1, 2);
+        c.Fill(disc, Linear({0, cy - r}, Hex(0xffe27a), {0, cy + r}, Hex(0xb07810)));
+        const uint32_t colours[] = {0xff5a4a, 0xffd040, 0x4aa8ff, 0x5ad878};
+        for (int i = 0; i < 8; ++i) {
+            Path wedge;
+            wedge.Arc(cx, cy, r * 0.5f, r, static_cast<float>(i) * 45 - 90, static_cast<float>(i + 1) * 45 - 90);
+            c.Fill(wedge, Hex(colours[i % 4]));
+        }
+        Path spokes;
+        for (int i = 0; i < 8; ++i) {
+            const float a = (static_cast<float>(i) * 45 - 90) * 3.14159f / 180.0f;
+            spokes.Line({cx, cy}, {cx + std::cos(a) * r, cy + std::sin(a) * r}, 2.0f);
+        }
+        c.Fill(spokes, Hex(0xfff6d0, 0.9f));
+        Path hub;
+        hub.Circle(cx, cy, 9);
+        c.Fill(hub, Radial({cx - 3, cy - 3}, 12, Hex(0xfff6b0), Hex(0xc08a20)));
+        Path pointer;
+        pointer.Poly({{cx - 9, 4}, {cx + 9, 4}, {cx, 22}});
+        c.Shadow(pointer, Hex(0x000000, 0.6f), 1.5f, 0, 1);
+        c.Fill(pointer, Linear({0, 4}, Hex(0xf4f8fc), {0, 22}, Hex(0xa8b4c0)));
     });
     SimpleIcon("icon plus", [](Canvas& c) {
         Path bg;

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 using testing_support::RunHeadlessGame;
 using RunResult = testing_support::GameRun;
@@ -42,4 +45,39 @@ TEST(HeadlessRunTest, UntilStopsTheRunAndReportsWhenNotReached) {
     EXPECT_NE(bad.status, 0);
     RunResult noScene = RunHeadlessGame("--scene Nowhere --max-seconds 0.1");
     EXPECT_NE(noScene.status, 0);
+}
+
+namespace {
+
+/// The logo's widgets in a --dump-ui listing, from "Logo" down, without their alpha.
+std::vector<std::string> LogoWidgets(const std::string& dump) {
+    std::vector<std::string> logo;
+    const std::regex line(R"((\S*/Logo\S*)\s+(\S+)\s+(\[[^\]]*\])\s+alpha=\S+\s*(.*))");
+    std::istringstream in(dump);
+    for (std::string l; std::getline(in, l);) {
+        std::smatch m;
+        if (!std::regex_match(l, m, line)) continue;
+        const std::string path = m[1];
+        logo.push_back(path.substr(path.find("/Logo")) + " " + std::string(m[2]) + " " + std::string(m[3]) + " " +
+                       std::string(m[4]));
+    }
+    return logo;
+}
+
+} // namespace
+
+TEST(HeadlessRunTest, TheLoadingSceneAndTheSplashShowOneLogo) {
+    // The loading scene's logo fades in, the splash screen's fades out: one logo
+    // only while both are the same in every widget and place.
+    testing_support::TempDir root;
+    const std::string args = "--offline --root " + root.path() + " --dump-ui --max-seconds ";
+    RunResult loading = RunHeadlessGame(args + "0.6");
+    RunResult splash = RunHeadlessGame(args + "1.6");
+    ASSERT_EQ(loading.status, 0);
+    ASSERT_EQ(splash.status, 0);
+    ASSERT_NE(loading.out.find("LoadingUI/"), std::string::npos) << loading.out;
+    ASSERT_NE(splash.out.find("SplashScreen/"), std::string::npos) << splash.out;
+    const std::vector<std::string> first = LogoWidgets(loading.out);
+    EXPECT_FALSE(first.empty()) << loading.out;
+    EXPECT_EQ(first, LogoWidgets(splash.out));
 }

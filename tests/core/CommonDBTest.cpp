@@ -50,17 +50,45 @@ TEST(CommonDB, HeaderMustMatchExactly) {
     }
 }
 
-TEST(CommonDB, MissingSectionFailsAndEarlierTablesStayReplaced) {
+TEST(CommonDB, AFailedLoadLeavesEveryTableAsItWas) {
     LogRecorder log;
     const std::string text = BuiltIn();
     ASSERT_TRUE(CommonDB::LoadInfo(text));
-    ASSERT_EQ(CommonDB::GroundUnits.size(), 5u);
+    const size_t fighters = CommonDB::Fighters.size();
+    const size_t groundUnits = CommonDB::GroundUnits.size();
+    const float moneyPerGold = CommonDB::MoneyPerGold;
+    const int avatars = CommonDB::AvatarCount;
+    ASSERT_GT(fighters, 1u);
 
-    std::string broken = WithBody(text, "Fighters", "Title\n0,fighter_name_0,250,500,0.05,0.3,False,2000,0,1,-1\n");
-    broken.replace(broken.find("#Ammo\n"), 6, "#Ammunition\n");
-    EXPECT_EQ(LoadError(broken), "Section: Ammo Not Founded!");
-    EXPECT_EQ(CommonDB::Fighters.size(), 1u);     // read before the failure
-    EXPECT_EQ(CommonDB::GroundUnits.size(), 5u); // never reached
+    // Every section before the fault differs from the loaded text.
+    std::string changed = WithBody(text, "Fighters", "Title\n0,fighter_name_0,250,500,0.05,0.3,False,2000,0,1,-1\n");
+    changed = WithBody(changed, "Money", "T\n0,t,d,700,1,1\n");
+    changed.replace(changed.find("firstflight,20,Telegram,airfight_support,20,10,5,200,0.2,12"), 59,
+                    "firstflight,20,Telegram,airfight_support,20,10,5,200,0.2,99");
+    struct Case {
+        const char* fault;
+        std::string text;
+    };
+    std::string renamed = changed;
+    renamed.replace(renamed.find("#Ammo\n"), 6, "#Ammunition\n");
+    const Case cases[] = {
+        {"a section missing", renamed},
+        {"a bad cell in the last section", WithBody(changed, "Ground Units", "UID,Name,SprNo,Skin\n0,g,x,0\n")},
+        {"a missing cell in the last row", WithBody(changed, "Ground Units", "UID,Name,SprNo,Skin\n0,g,0,0\n1,g\n")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NE(LoadError(c.text), "") << c.fault;
+        EXPECT_EQ(CommonDB::Fighters.size(), fighters) << c.fault;
+        EXPECT_EQ(CommonDB::GroundUnits.size(), groundUnits) << c.fault;
+        EXPECT_EQ(CommonDB::MoneyPerGold, moneyPerGold) << c.fault;
+        EXPECT_EQ(CommonDB::AvatarCount, avatars) << c.fault;
+    }
+    // The same edits without a fault do replace them.
+    ASSERT_TRUE(CommonDB::LoadInfo(changed));
+    EXPECT_EQ(CommonDB::Fighters.size(), 1u);
+    EXPECT_EQ(CommonDB::MoneyPerGold, 700.0f);
+    EXPECT_EQ(CommonDB::AvatarCount, 99);
+    ASSERT_TRUE(CommonDB::LoadInfo(text));
 }
 
 TEST(CommonDB, SectionBodies) {
@@ -272,6 +300,23 @@ TEST(CommonDB, MoneyPerGoldFromTheLastRow) {
     EXPECT_EQ(CommonDB::MoneyPerGold, 125.0f);
     ASSERT_EQ(CommonDB::ExMoneyItems.size(), 2u);
     EXPECT_EQ(CommonDB::ExMoneyItems[1].InitGoldAmount.Val(), 50);
+}
+
+TEST(CommonDB, MoneyPerGoldSkipsOffersThatCostNoGold) {
+    LogRecorder log;
+    struct Case {
+        const char* rows;
+        float moneyPerGold;
+    };
+    const Case cases[] = {
+        {"0,t,d,1000,10,10\n1,t,d,5000,0,0\n", 100.0f},
+        {"0,t,d,5000,0,0\n1,t,d,1000,10,10\n", 100.0f},
+        {"0,t,d,1000,10,10\n1,t,d,0,0,0\n2,t,d,900,-3,0\n", 100.0f},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(CommonDB::LoadInfo(WithBody(BuiltIn(), "Money", std::string("T\n") + c.rows)));
+        EXPECT_EQ(CommonDB::MoneyPerGold, c.moneyPerGold) << c.rows;
+    }
 }
 
 TEST(CommonDB, AdConfigSectionFollowsTheReleaseVersion) {

@@ -86,10 +86,12 @@ TEST_F(Formulas, XPtoLevelAtEveryBoundary) {
     };
     const Case cases[] = {
         {0, 0}, {1, 1}, {50, 1}, {51, 2}, {150, 2}, {151, 3},
-        // Beyond that the float rounding of s decides, as in the game.
-        {1363049, 233}, {1363050, 234}, {1000000, 200}, {5000000, 447}, {21474830, 927},
-        // 625 + 100·xp wraps around in 32 bits; a negative s has no root and gives level 0.
-        {-6, 0}, {-7, 0}, {21474836, 0}, {2147483647, 0},
+        // Beyond that the float rounding of 100·xp and of the sum decides, as in
+        // the game: it keeps some boundaries on the lower level, lifts others.
+        {1363049, 233}, {1363050, 233}, {1422050, 238}, {2730750, 331}, {1000000, 200}, {5000000, 447},
+        {21474830, 927},
+        // Float sums never wrap; a negative s has no root and gives level 0.
+        {-6, 0}, {-7, 0}, {INT32_MIN, 0}, {21474836, 927}, {2147483647, 9268},
     };
     for (const Case& c : cases) EXPECT_EQ(CommonDB::XPtoLevel(c.xp), c.level) << "xp " << c.xp;
 }

@@ -84,7 +84,7 @@ protected:
         World::Clear();
         window.reset();
         Texture2D::decodeImages = false;
-        GUIManager::CurrentSection = nullptr;
+        GUIManager::CurrentSection = SECTION::None;
         MenuLinks::Client = nullptr;
         if (!savedFighters.empty()) CommonDB::Fighters = savedFighters;
         SceneFixture::TearDown();
@@ -107,9 +107,7 @@ protected:
 
 TEST_F(HangarPicture, TheEquippedFighterStandsWithItsStores) {
     flow::HangarManager* manager = flow::BuildHangarScene();
-    SectionStruct home;
-    home.Section = SECTION::Home;
-    GUIManager::CurrentSection = &home;
+    GUIManager::CurrentSection = SECTION::Home;
     StepFrames(30);
     flow::HangarFighter& f = *manager->Fighters[4].Get();
     ASSERT_TRUE(f.gameObject()->activeSelf());

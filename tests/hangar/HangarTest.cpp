@@ -46,14 +46,13 @@ protected:
     }
     void TearDown() override {
         World::Clear();
-        GUIManager::CurrentSection = nullptr;
+        GUIManager::CurrentSection = SECTION::None;
         MenuLinks::Client = nullptr;
         CommonDB::Fighters = savedFighters;
         SceneFixture::TearDown();
     }
     void GoTo(SECTION s) {
-        section.Section = s;
-        GUIManager::CurrentSection = &section;
+        GUIManager::CurrentSection = s;
     }
     HangarCamera& Cam() { return *manager->HangCamera.Get(); }
     Transform& CamTransform() { return *Cam().Cam->transform(); }
@@ -67,7 +66,6 @@ protected:
 
     std::vector<CommonDB::FighterData> savedFighters;
     GameClient profile{true};
-    SectionStruct section;
     HangarManager* manager = nullptr;
 };
 
@@ -245,7 +243,7 @@ TEST_F(Hangar, OtherSectionsAndNoSectionLeaveTheCamera) {
     GoTo(SECTION::Home);
     StepSeconds(1);
     for (bool noSection : {true, false}) {
-        if (noSection) GUIManager::CurrentSection = nullptr;
+        if (noSection) GUIManager::CurrentSection = SECTION::None;
         else GoTo(SECTION::Profile);
         const Vector3 p = CamTransform().position();
         const float a = Cam().PromoAngle;

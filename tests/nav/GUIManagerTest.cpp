@@ -37,8 +37,7 @@ private:
 };
 
 TEST_F(GuiNavigator, StartsOnTheSplashAndRestsEveryOtherScreen) {
-    ASSERT_NE(GUIManager::CurrentSection, nullptr);
-    EXPECT_EQ(GUIManager::CurrentSection->Section, SECTION::SplashScreen);
+    EXPECT_EQ(GUIManager::CurrentSection, SECTION::SplashScreen);
     EXPECT_TRUE(Section(SECTION::SplashScreen)->Shown());
     for (SECTION s : {SECTION::Home, SECTION::Strike, SECTION::AirPlanes}) {
         EXPECT_FALSE(Section(s)->Active()) << SectionName(s);
@@ -76,7 +75,7 @@ TEST_F(GuiNavigator, SectionWithoutAScreenChangesNothing) {
     Settle();
     GUIManager::GoToSection(SECTION::Upgrade, "");
     Settle();
-    EXPECT_EQ(GUIManager::CurrentSection->Section, SECTION::Home);
+    EXPECT_EQ(GUIManager::CurrentSection, SECTION::Home);
     EXPECT_TRUE(Section(SECTION::Home)->Shown());
     EXPECT_EQ(engine::Watch::Get("section").value_or(""), "Home");
 }
@@ -127,8 +126,7 @@ TEST_F(GuiNavigator, UnregisteredPopupDoesNothing) {
     Settle();
     GUIManager::ShowPopupMessage(POPUP::GiftCodePopup, "");
     StepFrames(1);
-    ASSERT_NE(GUIManager::CurrentPopup, nullptr);
-    EXPECT_EQ(GUIManager::CurrentPopup->Popup, POPUP::Shop);
+    EXPECT_EQ(GUIManager::CurrentPopup, POPUP::Shop);
     EXPECT_EQ(TraceTexts().back(), "[section] popup Shop");
 }
 
@@ -151,7 +149,7 @@ TEST_P(GuiNavigatorBack, BackFromASection) {
     Settle();
     PressBack();
     Settle();
-    EXPECT_EQ(GUIManager::CurrentSection->Section, c.expectSection);
+    EXPECT_EQ(GUIManager::CurrentSection, c.expectSection);
     EXPECT_TRUE(Section(c.expectSection)->Shown());
     for (POPUP p : {POPUP::Exit, POPUP::PauseMenu})
         EXPECT_EQ(Popup(p)->Shown(), p == c.expectPopup) << PopupName(p);
@@ -186,7 +184,7 @@ TEST_F(GuiNavigator, BackClosesThePopupBeforeLookingAtTheSection) {
     EXPECT_FALSE(Popup(POPUP::Exit)->Active());
     EXPECT_TRUE(Section(SECTION::Home)->Shown());
     // The closed popup stays current, but Back now reads the section again.
-    EXPECT_EQ(GUIManager::CurrentPopup->Popup, POPUP::Exit);
+    EXPECT_EQ(GUIManager::CurrentPopup, POPUP::Exit);
     PressBack();
     Settle();
     EXPECT_TRUE(Popup(POPUP::Exit)->Shown());
@@ -204,23 +202,26 @@ TEST_F(GuiNavigator, BackPopupNoneReshowsTheOthersAndTheLaterInTableOrderBecomes
     EXPECT_FALSE(Popup(POPUP::DailyRewardPopup)->Active());
     EXPECT_TRUE(Popup(POPUP::Shop)->Shown());
     EXPECT_TRUE(Popup(POPUP::RateUs)->Shown());
-    EXPECT_EQ(GUIManager::CurrentPopup->Popup, POPUP::RateUs);
+    EXPECT_EQ(GUIManager::CurrentPopup, POPUP::RateUs);
     // Their data stays as it was.
     EXPECT_EQ(Popup(POPUP::Shop)->lastData, "Gold");
     EXPECT_EQ(Popup(POPUP::RateUs)->lastData, "rate");
     EXPECT_EQ(Popup(POPUP::RateUs)->setDataCount, 1);
 }
 
-TEST_F(GuiNavigator, PopupsStillClosingAreNotShownAgain) {
+TEST_F(GuiNavigator, APopupStillFadingOutIsShownAgainLikeAnOpenOne) {
     GUIManager::ShowPopupMessage(POPUP::Shop, "");
     GUIManager::ShowPopupMessage(POPUP::RankUp, "");
     Settle();
     GUIManager::GoBacK(); // RankUp closes, Shop comes forward
     StepFrames(2);
-    GUIManager::GoBacK(); // Shop closes while RankUp is still fading
+    ASSERT_TRUE(Popup(POPUP::RankUp)->Active());
+    ASSERT_GT(Popup(POPUP::RankUp)->ShowPercent, 0.01f);
+    GUIManager::GoBacK(); // Shop closes; RankUp, still on screen, comes back
     Settle();
     EXPECT_FALSE(Popup(POPUP::Shop)->Active());
-    EXPECT_FALSE(Popup(POPUP::RankUp)->Active());
+    EXPECT_TRUE(Popup(POPUP::RankUp)->Shown());
+    EXPECT_EQ(GUIManager::CurrentPopup, POPUP::RankUp);
 }
 
 TEST_F(GuiNavigator, BackPopupSetOpensIt) {
@@ -230,7 +231,25 @@ TEST_F(GuiNavigator, BackPopupSetOpensIt) {
     Settle();
     EXPECT_FALSE(Popup(POPUP::FillEnergy)->Active());
     EXPECT_TRUE(Popup(POPUP::Shop)->Shown());
-    EXPECT_EQ(GUIManager::CurrentPopup->Popup, POPUP::Shop);
+    EXPECT_EQ(GUIManager::CurrentPopup, POPUP::Shop);
+}
+
+TEST_F(GuiNavigator, ScreensRegisteredLaterKeepTheCurrentSectionAndPopup) {
+    GUIManager::GoToSection(SECTION::AirPlanes, "");
+    GUIManager::ShowPopupMessage(POPUP::RankUp, "");
+    Settle();
+    // More screens than the tables had room for: they move in memory.
+    for (int i = 0; i < 64; ++i) {
+        nav->SectionStructs.push_back({"later", SECTION::Upgrade, {}, SECTION::None});
+        nav->PopupStructs.push_back({"later", POPUP::OurGames, {}, POPUP::None});
+    }
+    GUIManager::GoBacK(); // closes RankUp
+    Settle();
+    EXPECT_FALSE(Popup(POPUP::RankUp)->Active());
+    GUIManager::GoBacK(); // AirPlanes goes back to Home
+    Settle();
+    EXPECT_EQ(GUIManager::CurrentSection, SECTION::Home);
+    EXPECT_TRUE(Section(SECTION::Home)->Shown());
 }
 
 TEST_F(GuiNavigator, BackOnTheMissionMapDeselectsItsMissions) {
@@ -239,7 +258,7 @@ TEST_F(GuiNavigator, BackOnTheMissionMapDeselectsItsMissions) {
     GUIManager::GoBacK();
     Settle();
     EXPECT_EQ(map->deselects, 1);
-    EXPECT_EQ(GUIManager::CurrentSection->Section, SECTION::Home);
+    EXPECT_EQ(GUIManager::CurrentSection, SECTION::Home);
 }
 
 TEST_F(GuiNavigator, OneBackPerFrameHoweverManyReadersReportTheKey) {
@@ -269,7 +288,7 @@ TEST_P(GuiNavigatorConsent, TheWheelWaitsForConsent) {
     if (GetParam().consent != -1) VeltraAnalytics::SetTag("gdpr_consent", GetParam().consent);
     GUIManager::ShowPopupMessage(POPUP::Spinwheel, "");
     Settle();
-    EXPECT_EQ(GUIManager::CurrentPopup->Popup, GetParam().opens);
+    EXPECT_EQ(GUIManager::CurrentPopup, GetParam().opens);
     EXPECT_TRUE(Popup(GetParam().opens)->Shown());
     EXPECT_EQ(Popup(GetParam().opens)->lastData, GetParam().data);
 }
@@ -305,10 +324,10 @@ TEST_F(GuiNavigator, FreeTouchFollowsTheSection) {
 
     nav->FreeTouch_Tap({});
     Settle();
-    EXPECT_EQ(GUIManager::CurrentSection->Section, SECTION::FreeHangarCam);
+    EXPECT_EQ(GUIManager::CurrentSection, SECTION::FreeHangarCam);
     nav->FreeTouch_Tap({});
     Settle();
-    EXPECT_EQ(GUIManager::CurrentSection->Section, SECTION::Home);
+    EXPECT_EQ(GUIManager::CurrentSection, SECTION::Home);
 
     GUIManager::GoToSection(SECTION::SelectMissionEndless, "");
     Settle();
@@ -323,8 +342,8 @@ TEST_F(GuiNavigator, DestroyedNavigatorForgetsItsState) {
     engine::Object::Destroy(nav->gameObject());
     StepFrames(1);
     EXPECT_EQ(GUIManager::Me, nullptr);
-    EXPECT_EQ(GUIManager::CurrentSection, nullptr);
-    EXPECT_EQ(GUIManager::CurrentPopup, nullptr);
+    EXPECT_EQ(GUIManager::CurrentSection, SECTION::None);
+    EXPECT_EQ(GUIManager::CurrentPopup, POPUP::None);
     GUIManager::GoToSection(SECTION::Home, "");
     GUIManager::ShowPopupMessage(POPUP::Exit, "");
     GUIManager::GoBacK();

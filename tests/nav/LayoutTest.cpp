@@ -108,7 +108,7 @@ TEST_P(GuiLayout, ScriptedClicksReachTheScreens) {
     UiSystem::LayoutAll(GetParam().width, GetParam().height);
     ASSERT_TRUE(UiSystem::Click(At("TopBar/Back"), error)) << error;
     Settle();
-    EXPECT_EQ(GUIManager::CurrentSection->Section, SECTION::Home);
+    EXPECT_EQ(GUIManager::CurrentSection, SECTION::Home);
 
     UiSystem::LayoutAll(GetParam().width, GetParam().height);
     ASSERT_TRUE(UiSystem::Click(At("Home/Bottom/Start"), error)) << error;

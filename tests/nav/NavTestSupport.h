@@ -119,8 +119,8 @@ protected:
 
     /// A navigator with probe screens; stepped past its start and the 0.5 s wake-up.
     void BuildProbes() {
-        m_sections.assign(19, nullptr);
-        m_popups.assign(28, nullptr);
+        m_sections.assign(kSectionCount, nullptr);
+        m_popups.assign(kPopupCount, nullptr);
         {
             engine::World::Batch batch;
             engine::GameObject* root = engine::GameObject::Create("_UIRoot");

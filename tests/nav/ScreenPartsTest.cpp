@@ -283,5 +283,5 @@ TEST_F(GuiParts, SectionButtonGoesToItsSection) {
     button->CorrespondingSection = SECTION::AirPlanes;
     button->OnClick();
     Settle();
-    EXPECT_EQ(GUIManager::CurrentSection->Section, SECTION::AirPlanes);
+    EXPECT_EQ(GUIManager::CurrentSection, SECTION::AirPlanes);
 }

@@ -1,7 +1,9 @@
 #include "tests/nav/NavTestSupport.h"
 
+#include "content/sprites/SpriteGen.h"
 #include "engine/Loop.h"
 #include "engine/Watch.h"
+#include "engine/ui/Atlas.h"
 #include "services/AndroidPlugin.h"
 #include "ui/GUITop.h"
 #include "ui/WidgetExit.h"
@@ -34,8 +36,7 @@ protected:
 
 TEST_F(GuiScreens, SplashIsTheFirstSectionWithATipAndItsBar) {
     BuildLayer();
-    ASSERT_NE(GUIManager::CurrentSection, nullptr);
-    EXPECT_EQ(GUIManager::CurrentSection->Section, SECTION::SplashScreen);
+    EXPECT_EQ(GUIManager::CurrentSection, SECTION::SplashScreen);
     EXPECT_TRUE(splash()->gameObject()->activeSelf());
     EXPECT_FALSE(home()->gameObject()->activeSelf());
     EXPECT_FALSE(load()->gameObject()->activeSelf());
@@ -195,8 +196,8 @@ TEST_F(GuiScreens, HomeShowsTheTopBarAndRefreshesItsValues) {
     GUIManager::GoToSection(SECTION::Home, "");
     Settle();
     EXPECT_TRUE(nav->TopWidget->gameObject()->activeSelf());
-    EXPECT_TRUE(nav->effXP->activeSelf());
-    EXPECT_EQ(nav->lblXP->text, "650");
+    EXPECT_TRUE(nav->TopWidget->effXP->activeSelf());
+    EXPECT_EQ(nav->TopWidget->lblXP->text, "650");
     EXPECT_EQ(engine::Time::timeScale, 1.0f);
     EXPECT_EQ(disconnects, 1);
     EXPECT_EQ(adReloads, 1);
@@ -230,6 +231,46 @@ TEST_F(GuiScreens, SpecialPrizeMarkerFollowsTheHangarPoint) {
     EXPECT_FALSE(marker->gameObject()->activeSelf());
 }
 
+TEST_F(GuiScreens, TheSpecialPrizeMarkerOpensTheWheel) {
+    MenuLinks::SpecialPrizePoint = [](engine::Vector2& at) {
+        at = {0.4f, 0.6f};
+        return true;
+    };
+    ProbeScreen* wheel = nullptr;
+    VeltraAnalytics::SetTag("gdpr_consent", 1);
+    BuildLayer([&](engine::GameObject* root) { wheel = AddProbePopup(root, POPUP::Spinwheel); });
+    GUIManager::GoToSection(SECTION::Home, "");
+    Settle();
+    auto* marker = home()->icnSpecialPrize->GetComponent<engine::ui::Button>();
+    ASSERT_NE(marker, nullptr);
+    marker->onClick.Invoke(engine::ui::PointerEvent{});
+    Settle();
+    EXPECT_TRUE(wheel->Shown());
+}
+
+// A sprite whose middle is see-through (a frame, a ring) shows as an empty box.
+float CentreAlpha(const engine::ui::SpriteDef& def) {
+    const engine::ui::AtlasSlot& at = def.slot;
+    const size_t page = static_cast<size_t>(at.page->width());
+    const size_t x = static_cast<size_t>(at.x + at.width / 2), y = static_cast<size_t>(at.y + at.height / 2);
+    return static_cast<float>(at.page->pixels()[(y * page + x) * 4 + 3]) / 255.0f;
+}
+
+TEST_F(GuiScreens, EveryIconOfTheHomeScreenHasAPictureInItsMiddle) {
+    spritegen::BuildGameSprites();
+    BuildLayer();
+    int icons = 0;
+    for (engine::ui::Sprite* s : home()->gameObject()->GetComponentsInChildren<engine::ui::Sprite>(true)) {
+        // Buttons, panels and frames are sliced and drawn around what they hold.
+        if (s->type != engine::ui::SpriteType::Simple) continue;
+        const engine::ui::SpriteDef* def = s->sprite();
+        ASSERT_NE(def, nullptr) << s->Path() << " names " << s->spriteName;
+        EXPECT_GT(CentreAlpha(*def), 0.5f) << s->Path() << " shows " << s->spriteName;
+        ++icons;
+    }
+    EXPECT_GE(icons, 4);
+}
+
 TEST_F(GuiScreens, HomeButtonsLeadToTheirScreensWhenTheyExist) {
     ProbeScreen *airPlanes = nullptr, *buyAmmo = nullptr, *ourGames = nullptr, *daily = nullptr;
     BuildLayer([&](engine::GameObject* root) {
@@ -246,7 +287,7 @@ TEST_F(GuiScreens, HomeButtonsLeadToTheirScreensWhenTheyExist) {
     home()->btnStartMission_Clicked();
     home()->btnLeaderboard_Clicked();
     Settle();
-    EXPECT_EQ(GUIManager::CurrentSection->Section, SECTION::Home);
+    EXPECT_EQ(GUIManager::CurrentSection, SECTION::Home);
     EXPECT_TRUE(home()->gameObject()->activeSelf());
 
     home()->btnSupport_Clicked();
@@ -286,7 +327,7 @@ TEST_F(GuiScreens, HomeButtonsLeadToTheirScreensWhenTheyExist) {
     EXPECT_TRUE(airPlanes->Shown());
     GUIManager::GoBacK();
     Settle();
-    EXPECT_EQ(GUIManager::CurrentSection->Section, SECTION::Home);
+    EXPECT_EQ(GUIManager::CurrentSection, SECTION::Home);
 }
 
 // ---- toast ----------------------------------------------------------------------------

@@ -45,18 +45,18 @@ protected:
 
 TEST_F(GuiTopBar, GoldCountsUpSmoothlyAndLandsExactly) {
     StepSeconds(2);
-    ASSERT_EQ(nav->lblGold->text, "1,000");
-    EXPECT_EQ(nav->lblMoney->text, "25,000");
+    ASSERT_EQ(nav->TopWidget->lblGold->text, "1,000");
+    EXPECT_EQ(nav->TopWidget->lblMoney->text, "25,000");
 
     client->gold = 1500; // bought with real money
     GUIManager::UpdateGUIGold();
-    EXPECT_TRUE(nav->effGold->activeSelf());
-    EXPECT_FALSE(nav->effMoney->activeSelf());
+    EXPECT_TRUE(nav->TopWidget->effGold->activeSelf());
+    EXPECT_FALSE(nav->TopWidget->effMoney->activeSelf());
 
     std::vector<int> seen;
     for (int i = 0; i < 120; ++i) {
         StepFrames(1);
-        seen.push_back(Number(nav->lblGold->text));
+        seen.push_back(Number(nav->TopWidget->lblGold->text));
     }
     int between = 0;
     for (size_t i = 0; i < seen.size(); ++i) {
@@ -67,33 +67,33 @@ TEST_F(GuiTopBar, GoldCountsUpSmoothlyAndLandsExactly) {
         between += seen[i] > 1000 && seen[i] < 1500;
     }
     EXPECT_GE(between, 10) << "counts up over several frames";
-    EXPECT_EQ(nav->lblGold->text, "1,500");
-    EXPECT_EQ(nav->GoldAmount.Val(), 1500.0f);
+    EXPECT_EQ(nav->TopWidget->lblGold->text, "1,500");
+    EXPECT_EQ(nav->TopWidget->GoldAmount.Val(), 1500.0f);
 }
 
 TEST_F(GuiTopBar, MoneyGoingDownLandsExactlyWithoutEffect) {
     StepSeconds(2);
     client->money = 24000;
     GUIManager::UpdateGUIMoney();
-    EXPECT_FALSE(nav->effMoney->activeSelf());
+    EXPECT_FALSE(nav->TopWidget->effMoney->activeSelf());
     StepSeconds(2);
-    EXPECT_EQ(nav->lblMoney->text, "24,000");
+    EXPECT_EQ(nav->TopWidget->lblMoney->text, "24,000");
 }
 
 TEST_F(GuiTopBar, LevelTrophyNameAndAvatar) {
-    EXPECT_EQ(nav->lblXP->text, "300");
-    EXPECT_EQ(nav->lblLevel->text, std::to_string(CommonDB::XPtoLevel(300)));
-    EXPECT_FLOAT_EQ(nav->prgsXP->value, CommonDB::LevelBarFill(CommonDB::LevelPercent(300)));
-    EXPECT_EQ(nav->lblTrophy->text, "120");
-    EXPECT_FLOAT_EQ(nav->prgsTrophy->value, CommonDB::LevelBarFill(CommonDB::LeaguePercent(120)));
-    EXPECT_EQ(nav->lblPlayerName->text, "Ace Pilot");
-    EXPECT_EQ(nav->icnAvatar->spriteName, "Pilot 3");
+    EXPECT_EQ(nav->TopWidget->lblXP->text, "300");
+    EXPECT_EQ(nav->TopWidget->lblLevel->text, std::to_string(CommonDB::XPtoLevel(300)));
+    EXPECT_FLOAT_EQ(nav->TopWidget->prgsXP->value, CommonDB::LevelBarFill(CommonDB::LevelPercent(300)));
+    EXPECT_EQ(nav->TopWidget->lblTrophy->text, "120");
+    EXPECT_FLOAT_EQ(nav->TopWidget->prgsTrophy->value, CommonDB::LevelBarFill(CommonDB::LeaguePercent(120)));
+    EXPECT_EQ(nav->TopWidget->lblPlayerName->text, "Ace Pilot");
+    EXPECT_EQ(nav->TopWidget->icnAvatar->spriteName, "Pilot 3");
     const int league = CommonDB::TrophyToLeague(120);
-    EXPECT_EQ(nav->icnLeague->spriteName,
+    EXPECT_EQ(nav->TopWidget->icnLeague->spriteName,
               "Rank " + std::to_string(CommonDB::Leagues[static_cast<size_t>(league)].Category.Val()));
     // FillInitInfo plays no effects.
-    EXPECT_FALSE(nav->effXP->activeSelf());
-    EXPECT_FALSE(nav->effTrophy->activeSelf());
+    EXPECT_FALSE(nav->TopWidget->effXP->activeSelf());
+    EXPECT_FALSE(nav->TopWidget->effTrophy->activeSelf());
 }
 
 TEST_F(GuiTopBar, BarsStayWithinTheirRange) {
@@ -101,24 +101,24 @@ TEST_F(GuiTopBar, BarsStayWithinTheirRange) {
     client->trophy = 1000000;
     GUIManager::UpdateGUIXP(false);
     GUIManager::UpdateGUITrophy(false);
-    EXPECT_FLOAT_EQ(nav->prgsXP->value, 0.01f);
-    EXPECT_FLOAT_EQ(nav->prgsTrophy->value, 1.0f);
+    EXPECT_FLOAT_EQ(nav->TopWidget->prgsXP->value, 0.01f);
+    EXPECT_FLOAT_EQ(nav->TopWidget->prgsTrophy->value, 1.0f);
 }
 
 TEST_F(GuiTopBar, XPEffectOnlyWhenXPRoseAndAsked) {
     client->xp = 350;
     GUIManager::UpdateGUIXP(false);
-    EXPECT_FALSE(nav->effXP->activeSelf());
+    EXPECT_FALSE(nav->TopWidget->effXP->activeSelf());
     GUIManager::UpdateGUIXP(true); // nothing new since the label took 350
-    EXPECT_FALSE(nav->effXP->activeSelf());
+    EXPECT_FALSE(nav->TopWidget->effXP->activeSelf());
     client->xp = 400;
     GUIManager::UpdateGUIXP(true);
-    EXPECT_TRUE(nav->effXP->activeSelf());
-    EXPECT_EQ(nav->lblXP->text, "400");
+    EXPECT_TRUE(nav->TopWidget->effXP->activeSelf());
+    EXPECT_EQ(nav->TopWidget->lblXP->text, "400");
 
     client->trophy = 130;
     GUIManager::UpdateGUITrophy(true);
-    EXPECT_TRUE(nav->effTrophy->activeSelf());
+    EXPECT_TRUE(nav->TopWidget->effTrophy->activeSelf());
 }
 
 TEST_F(GuiTopBar, EnergyCountdownAndFull) {
@@ -170,7 +170,7 @@ TEST_F(GuiTopBar, ProfileAndSettingsOpenTheProfileTabs) {
     StepSeconds(1);
     top()->btnSetting_Clicked();
     StepSeconds(1);
-    EXPECT_EQ(GUIManager::CurrentSection->Section, SECTION::Profile);
+    EXPECT_EQ(GUIManager::CurrentSection, SECTION::Profile);
     EXPECT_EQ(profile->lastData, "Setting");
     top()->btnBack_Clicked();
     StepSeconds(1);

@@ -1,0 +1,32 @@
+#pragma once
+// One builder per screen, each in its own file of this folder, all made with
+// the shared kit (ScreenKit.h). The menu layer (ui/Screens.cpp) calls them and
+// registers what they return in the navigator's tables.
+class GUIManager;
+class GUITop;
+class WidgetExit;
+class WidgetHome;
+class WidgetLoadScene;
+class WidgetSplashScreen;
+class WidgetToast;
+
+namespace engine {
+class GameObject;
+}
+
+namespace ui::screens {
+
+/// Section SplashScreen, under the sections layer.
+WidgetSplashScreen* BuildSplashScreen(engine::GameObject* sections);
+/// Section LoadScene.
+WidgetLoadScene* BuildLoadScene(engine::GameObject* sections);
+/// Section Home; the navigator gets the sale badge.
+WidgetHome* BuildHome(engine::GameObject* sections, GUIManager* nav);
+/// Popup Exit, under the popups layer.
+WidgetExit* BuildExit(engine::GameObject* popups);
+/// The top bar, under the interface root; it starts hidden.
+GUITop* BuildTopBar(engine::GameObject* root);
+/// The toast line, under the interface root.
+WidgetToast* BuildToast(engine::GameObject* root);
+
+} // namespace ui::screens
