@@ -306,20 +306,76 @@ bool ServerManager::IsServerAddress(std::string_view text) {
 }
 
 std::optional<double> ServerManager::ParseUtc(std::string_view t) {
-    // YYYY-MM-DDTHH:MM:SS.mmmZ
-    if (t.size() != 24 || t[4] != '-' || t[7] != '-' || t[10] != 'T' || t[13] != ':' || t[16] != ':' || t[19] != '.' ||
-        t[23] != 'Z')
-        return std::nullopt;
-    auto num = [&](size_t at, size_t n) -> std::optional<int> {
-        std::string_view part = t.substr(at, n);
-        if (!IsDigits(part)) return std::nullopt;
-        return std::stoi(std::string(part));
+    // YYYY-MM-DDTHH:MM:SS, an optional fraction of a second, then Z or an offset
+    // (+HH:MM, +HHMM or +HH, or with '-'). Only dates that exist are read.
+    size_t at = 0;
+    auto digits = [&](size_t n) -> std::optional<int> {
+        if (t.size() - at < n) return std::nullopt;
+        int v = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const char c = t[at + i];
+            if (c < '0' || c > '9') return std::nullopt;
+            v = v * 10 + (c - '0');
+        }
+        at += n;
+        return v;
     };
-    auto y = num(0, 4), mo = num(5, 2), d = num(8, 2), h = num(11, 2), mi = num(14, 2), s = num(17, 2), ms = num(20, 3);
-    if (!y || !mo || !d || !h || !mi || !s || !ms) return std::nullopt;
-    if (*mo < 1 || *mo > 12 || *d < 1 || *d > 31 || *h > 23 || *mi > 59 || *s > 60) return std::nullopt;
+    auto literal = [&](char c) {
+        if (at >= t.size() || t[at] != c) return false;
+        ++at;
+        return true;
+    };
+    const auto y = digits(4);
+    if (!y || !literal('-')) return std::nullopt;
+    const auto mo = digits(2);
+    if (!mo || !literal('-')) return std::nullopt;
+    const auto d = digits(2);
+    if (!d || !literal('T')) return std::nullopt;
+    const auto h = digits(2);
+    if (!h || !literal(':')) return std::nullopt;
+    const auto mi = digits(2);
+    if (!mi || !literal(':')) return std::nullopt;
+    const auto s = digits(2);
+    if (!s) return std::nullopt;
+    double fraction = 0;
+    if (literal('.')) {
+        // Up to nanoseconds; a dot without digits is no time.
+        int64_t units = 0, scale = 1;
+        size_t count = 0;
+        while (at < t.size() && t[at] >= '0' && t[at] <= '9') {
+            if (++count > 9) return std::nullopt;
+            units = units * 10 + (t[at] - '0');
+            scale *= 10;
+            ++at;
+        }
+        if (count == 0) return std::nullopt;
+        fraction = static_cast<double>(units) / static_cast<double>(scale);
+    }
+    int offsetMinutes = 0;
+    if (literal('Z')) {
+    } else if (at < t.size() && (t[at] == '+' || t[at] == '-')) {
+        const int sign = t[at] == '-' ? -1 : 1;
+        ++at;
+        const auto oh = digits(2);
+        if (!oh) return std::nullopt;
+        std::optional<int> om = 0;
+        if (literal(':')) om = digits(2);
+        else if (at < t.size()) om = digits(2);
+        if (!om || *oh > 23 || *om > 59) return std::nullopt;
+        offsetMinutes = sign * (*oh * 60 + *om);
+    } else {
+        return std::nullopt;
+    }
+    if (at != t.size()) return std::nullopt;
+
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (*mo < 1 || *mo > 12) return std::nullopt;
+    const bool leap = (*y % 4 == 0 && *y % 100 != 0) || *y % 400 == 0;
+    const int monthDays = kDays[*mo - 1] + (*mo == 2 && leap ? 1 : 0);
+    // A leap second (:60) is a time the server may really name.
+    if (*d < 1 || *d > monthDays || *h > 23 || *mi > 59 || *s > 60) return std::nullopt;
     const int64_t days = DaysFromCivil(*y, static_cast<unsigned>(*mo), static_cast<unsigned>(*d));
-    return static_cast<double>(days * 86400 + *h * 3600 + *mi * 60 + *s) + *ms / 1000.0;
+    return static_cast<double>(days * 86400 + *h * 3600 + *mi * 60 + *s - offsetMinutes * 60) + fraction;
 }
 
 // ---- requests ------------------------------------------------------------------------

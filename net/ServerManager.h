@@ -111,7 +111,7 @@ public:
 
     /// A host name or IPv4 address, optionally with ":port" (1..65535).
     static bool IsServerAddress(std::string_view text);
-    /// The server's clock text "YYYY-MM-DDTHH:MM:SS.mmmZ" as UTC seconds since 1970.
+    /// An ISO-8601 date and time of the server ("2024-05-01T12:34:56.789Z", "...:56+02:00", "...:56-0530") as UTC seconds since 1970; nothing for a date that does not exist.
     static std::optional<double> ParseUtc(std::string_view text);
 
     /// The stored-settings key of the server address (spelled so).

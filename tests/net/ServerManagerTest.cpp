@@ -17,6 +17,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 using nettest::NetFixture;
 
@@ -245,9 +246,52 @@ TEST(ServerManagerAddress, AcceptsHostsAndAddressesOnly) {
 TEST(ServerManagerClock, ParsesTheServersUtcText) {
     EXPECT_DOUBLE_EQ(*ServerManager::ParseUtc("1970-01-01T00:00:00.000Z"), 0.0);
     EXPECT_DOUBLE_EQ(*ServerManager::ParseUtc("2024-05-01T12:34:56.789Z"), 1714566896.789);
-    for (const char* bad : {"", "2024-05-01 12:34:56.789Z", "2024-13-01T12:34:56.789Z", "2024-05-01T12:34:56Z",
-                            "garbage garbage garbage!", "2024-05-01T12:34:56.789+"})
+    for (const char* bad : {"", "2024-05-01 12:34:56.789Z", "2024-13-01T12:34:56.789Z", "garbage garbage garbage!",
+                            "2024-05-01T12:34:56.789+"})
         EXPECT_FALSE(ServerManager::ParseUtc(bad)) << bad;
+}
+
+TEST(ServerManagerClock, ReadsEveryIsoFormOfAnExistingDateOnly) {
+    // 2024-05-01T12:34:56Z is 1714566896.
+    struct Case {
+        const char* text;
+        std::optional<double> utc;
+    };
+    const Case cases[] = {
+        {"2024-05-01T12:34:56Z", 1714566896.0},
+        {"2024-05-01T12:34:56.5Z", 1714566896.5},
+        {"2024-05-01T14:34:56+02:00", 1714566896.0},
+        {"2024-05-01T07:04:56-0530", 1714566896.0},
+        {"2024-05-01T13:34:56.250+01", 1714566896.25},
+        {"2024-05-01T12:34:56-00:00", 1714566896.0},
+        {"2024-02-29T00:00:00Z", 1709164800.0},
+        {"2000-02-29T00:00:00Z", 951782400.0},
+        {"2024-12-31T23:59:60Z", 1735689600.0},
+        {"2024-02-31T12:00:00.000Z", std::nullopt},
+        {"2023-02-29T12:00:00Z", std::nullopt},
+        {"1900-02-29T12:00:00Z", std::nullopt},
+        {"2024-04-31T12:00:00Z", std::nullopt},
+        {"2024-05-00T12:00:00Z", std::nullopt},
+        {"2024-05-01T24:00:00Z", std::nullopt},
+        {"2024-05-01T12:60:00Z", std::nullopt},
+        {"2024-05-01T12:34:56", std::nullopt},
+        {"2024-05-01T12:34:56.Z", std::nullopt},
+        {"2024-05-01T12:34:56.1234567890Z", std::nullopt},
+        {"2024-05-01T12:34:56+2:00", std::nullopt},
+        {"2024-05-01T12:34:56+24:00", std::nullopt},
+        {"2024-05-01T12:34:56+02:60", std::nullopt},
+        {"2024-05-01T12:34:56+02:", std::nullopt},
+        {"2024-05-01T12:34:56Z ", std::nullopt},
+        {"2024-5-01T12:34:56Z", std::nullopt},
+        {"+024-05-01T12:34:56Z", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<double> got = ServerManager::ParseUtc(c.text);
+        ASSERT_EQ(got.has_value(), c.utc.has_value()) << c.text;
+        if (got) {
+            EXPECT_DOUBLE_EQ(*got, *c.utc) << c.text;
+        }
+    }
 }
 
 TEST(ServerManagerClock, HalfTheRoundTripIsAdded) {
