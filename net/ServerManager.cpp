@@ -382,7 +382,7 @@ std::optional<double> ServerManager::ParseUtc(std::string_view t) {
 
 bool ServerManager::SendRequest(std::string_view kind, std::string_view strRequest,
                                 const std::optional<std::string>& extraInfo, const std::optional<std::string>& jsonDic,
-                                RequestCallback pmCallback, std::string_view requestId) {
+                                RequestCallback pmCallback, std::string_view requestId, std::string_view clientKey) {
     HttpRequest request;
     if (kind == "GET") {
         request.Method = platform::HttpMethod::Get;
@@ -398,6 +398,7 @@ bool ServerManager::SendRequest(std::string_view kind, std::string_view strReque
     request.Url = ApiUrl(strRequest, extraInfo);
     request.TimeoutSeconds = RequestTimeout;
     if (!requestId.empty()) request.Headers.emplace_back("X-Request-Id", std::string(requestId));
+    if (!clientKey.empty()) request.Headers.emplace_back(kClientKeyHeader, std::string(clientKey));
 
     auto complete = [callback = std::move(pmCallback), logUrl = LogUrl(strRequest, request.Url)](const HttpResponse& r) {
         const std::string text = r.Ok() ? r.Body : r.Error + "\nReqUrl: " + logUrl + "\n";

@@ -67,10 +67,13 @@ public:
     /// `callback(code, text)`: the body on success, else the error text and the URL.
     using RequestCallback = std::function<void(int code, const std::string& text)>;
     /// GET or PUT of an API action; any other kind does nothing and returns false.
-    /// `requestId` goes out as "X-Request-Id" when given. The callback runs exactly once.
+    /// `requestId` goes out as "X-Request-Id" and `clientKey` as "X-Client-Key" when
+    /// given. The callback runs exactly once.
     static bool SendRequest(std::string_view kind, std::string_view strRequest, const std::optional<std::string>& extraInfo,
                             const std::optional<std::string>& jsonDic, RequestCallback pmCallback,
-                            std::string_view requestId = {});
+                            std::string_view requestId = {}, std::string_view clientKey = {});
+    /// The header that carries the profile key.
+    static constexpr const char* kClientKeyHeader = "X-Client-Key";
     /// `callback(text, code)`: the body and 200 on success, the error text and 404 otherwise.
     using GetCallback = std::function<void(const std::string& text, int code)>;
     static void SendGET(const std::string& url, GetCallback callback, double timeoutSeconds = 5.0);

@@ -157,10 +157,14 @@ TEST_F(BootTest, OfflineReachesTheHangarAndLaterStartsSendTheWholeProfile) {
     std::string id = ToolOutput("prefs get ClientId --decipher --root " + root.path());
     ASSERT_FALSE(id.empty());
     nlohmann::json local = nlohmann::json::parse(ToolOutput("prefs get ClientData --decipher --root " + root.path()));
+    // The record is private: its key goes with the request (none from a server that has no keys).
+    const std::string key = ToolOutput("prefs get ClientKey --decipher --root " + root.path());
+    platform::HttpHeaders headers;
+    if (!key.empty()) headers.emplace_back("X-Client-Key", key);
     std::string body;
     platform::Http::Get("http://127.0.0.1:" + std::to_string(server->port()) + "/api/airfight/client_id/" + id + "?p=0",
                         [&](const platform::HttpResponse& reply) { body = reply.Ok() ? reply.Body : "failed " + reply.Error; },
-                        5.0, {});
+                        5.0, headers);
     for (int i = 0; i < 500 && body.empty(); ++i) {
         platform::Http::Wait(10);
         platform::Http::Pump();

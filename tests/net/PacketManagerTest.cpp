@@ -235,6 +235,30 @@ TEST_F(Queue, NoneIsTheLiteralReplyOnly) {
     EXPECT_TRUE(engine::Prefs::HasKey(GameClient::kClientDataKey));
 }
 
+// Runs once the server hands out profile keys; skipped against a server that does not.
+TEST_F(Queue, ProfileWithoutItsKeyIsRefusedThenFetchesTheKeyWithItsSaveCode) {
+    Profile();
+    CreateAccount();
+    const std::string key = GameClient::MainKey();
+    if (key.empty()) GTEST_SKIP() << "this server hands out no profile keys";
+    // Without the key the server refuses the record.
+    int status = -1;
+    ServerManager::SendRequest("GET", "client_id/" + GameClient::MainId(), std::nullopt, std::nullopt,
+                               [&](int code, const std::string&) { status = code; });
+    ASSERT_TRUE(RunUntil([&] { return status != -1; }));
+    EXPECT_EQ(status, 403);
+    // A profile stored before records had keys asks for it once, then goes on.
+    engine::Prefs::DeleteKey(GameClient::kClientKeyKey);
+    Outcome o;
+    PacketManager::ClientUpdate(o.Record());
+    ASSERT_TRUE(Drain());
+    EXPECT_EQ(o.calls, 1);
+    EXPECT_TRUE(o.reply.has_value());
+    EXPECT_EQ(GameClient::MainKey(), key);
+    EXPECT_EQ(ServerRequests("PUT /api/airfight/client_restore "), 1);
+    for (const std::string& l : logLines) EXPECT_EQ(l.find(key), std::string::npos) << l;
+}
+
 // ---- faults --------------------------------------------------------------------------------------
 
 TEST_F(Queue, EveryPacketCompletesOnceWhateverTheServerDoes) {
