@@ -98,6 +98,8 @@ std::string g_dbFileName;
 bool g_configPending = false;
 /// A fetch has brought the configuration in this run.
 bool g_configAnswered = false;
+/// A usable server address was stored by an earlier start.
+bool g_addressFromEarlierStart = false;
 
 bool IsDigits(std::string_view s) {
     if (s.empty() || s.size() > 20) return false;
@@ -223,6 +225,9 @@ void ServerManager::Awake() {
     Http::SetAllowHttps(https);
 
     // The best address known before the refresh, so early requests go somewhere sensible.
+    std::string why;
+    g_addressFromEarlierStart =
+        engine::Prefs::HasKey(kAddressKey) && DecipherAddress(engine::Prefs::GetString(kAddressKey), why);
     ResolveAddress();
     g_configAnswered = false;
     InstallRemoteConfig();
@@ -572,73 +577,72 @@ void ServerManager::InstallRemoteConfig() {
 // ---- the start-up sequence -------------------------------------------------------------
 
 engine::Routine ServerManager::RefreshIPAdress() {
-    // Replies may arrive after this routine is gone: they only touch these flags.
+    // Replies may arrive after this routine is gone: they only touch this state.
     // Predicates are named, not temporaries of the co_await: g++ 12 destroys
     // those twice when a waiting routine is stopped.
-    auto done = std::make_shared<bool>(false);
-    auto waitDone = [done] { return *done; };
+    struct Boot {
+        bool addressDone = false;
+        bool addressInUse = false;
+        int waiting = 0;
+        std::optional<std::string> dbText;
+    };
+    auto boot = std::make_shared<Boot>();
 
-    // 1. The address page: the server's address, enciphered by the server.
+    // 1. The address page: the server's address, enciphered by the server. A
+    // device that has an address from an earlier start goes on with it; the
+    // page's answer is stored and used for every request sent after it.
+    const bool known = g_addressFromEarlierStart;
     net::StartUpLog("Checking new IP Address...");
-    SendGET(AddressRefreshUrl(), [done](const std::string& text, int code) {
-        *done = true;
+    SendGET(AddressRefreshUrl(), [boot](const std::string& text, int code) {
+        boot->addressDone = true;
         if (code != 200) {
             StartUpError("Refresh IP Address", text);
             return;
         }
-        std::string why;
-        if (auto address = DecipherAddress(text, why)) {
+        std::string reason;
+        if (auto address = DecipherAddress(text, reason)) {
             engine::Prefs::SetString(kAddressKey, Trim(text));
             engine::Prefs::Save();
+            if (boot->addressInUse) IPAddress = *address;
             net::StartUpLog("IP Adress Changed: " + *address);
         } else {
-            StartUpError("Refresh IP Address", why);
+            StartUpError("Refresh IP Address", reason);
         }
     });
-    co_await engine::WaitUntil(waitDone);
+    if (!known) {
+        auto addressArrived = [boot] { return boot->addressDone; };
+        co_await engine::WaitUntil(addressArrived);
+    }
 
     // 2. The address to use from now on.
     ResolveAddress();
+    boot->addressInUse = true;
 
-    // 3. The server clock.
+    // 3 to 7. The clock, the dictionary, the country and the database file do
+    // not need each other's answers: they go out together.
+    auto finished = [boot] { --boot->waiting; };
+    boot->waiting = 4;
+
     net::StartUpLog("Getting Server Time...");
-    *done = false;
-    GetServerTime([done] { *done = true; });
-    co_await engine::WaitUntil(waitDone);
+    GetServerTime(finished);
 
-    // 4. The dictionary of the chosen language, when the server has a newer one.
     net::StartUpLog("Loading new Dic File...");
     const EnumLangs lang = GameDic::Lang ? GameDic::Lang->EnumLang : GameDic::Store.DefaultEnumLang;
     std::string dicPath = CommonDB::LocalDicPath();
     dicPath.replace(dicPath.find("{0}"), 3, LangName(lang));
-    *done = false;
-    DownloadTextFile(GameLang::DicFileName(lang), dicPath, [done](const std::optional<std::string>&, int) { *done = true; });
-    co_await engine::WaitUntil(waitDone);
+    DownloadTextFile(GameLang::DicFileName(lang), dicPath, [finished](const std::optional<std::string>&, int) { finished(); });
 
-    // 5. The language, with whatever dictionary is on the device now.
-    net::StartUpLog("Init Dic File...");
-    if (GameDic::Lang) GameDic::Lang->Init(UseLocalDic);
-    co_await engine::NextFrame();
+    FindCountryCode(finished);
 
-    // 6. The country (the ad tiers of the database read it).
-    *done = false;
-    FindCountryCode([done] { *done = true; });
-    co_await engine::WaitUntil(waitDone);
-
-    // 7. The common database.
     {
         DbTraceScope trace;
         CommonDB::EnsureLocalCopy();
     }
-    // The file name comes from the remote configuration. When it woke before
-    // this fetch was installed, or its fetch failed, ask now that the address is known.
+    // When the remote configuration woke before this fetch was installed, or its
+    // fetch failed, ask now that the address is known; for a later start.
     if (RemoteConfigManager::Me && !g_configAnswered && !g_configPending)
         RemoteConfigManager::Source([](RemoteConfigManager::FetchResult r) { RemoteConfigManager::OnFetchFinished(r); });
-    if (g_configPending) {
-        const double until = SteadySeconds() + 3.0;
-        auto configDone = [until] { return !g_configPending || SteadySeconds() > until; };
-        co_await engine::WaitUntil(configDone);
-    }
+    // The file name is the configuration's value now: fetched, kept from the last fetch, or the default.
     std::string name = VeltraDebug::InDebugMode() ? DebugDBName : RemoteConfigManager::GetString("db_name");
     if (name.empty()) {
         StartUpError("Fetch CommonDB", "no db_name in the remote configuration", "db");
@@ -647,13 +651,21 @@ engine::Routine ServerManager::RefreshIPAdress() {
     g_dbFileName = name;
     net::StartUpLog("CommonDB Remote file: " + name, "db");
     net::StartUpLog("Loading new CommonDB File...", "db");
-    *done = false;
     DownloadTextFile(
         name, std::nullopt,
-        [done](const std::optional<std::string>& text, int code) {
-            *done = true;
-            LoadCommonDB(code == 200 ? text : std::nullopt);
+        [boot, finished](const std::optional<std::string>& text, int code) {
+            if (code == 200) boot->dbText = text;
+            finished();
         },
         "db");
-    co_await engine::WaitUntil(waitDone);
+    auto allArrived = [boot] { return boot->waiting <= 0; };
+    co_await engine::WaitUntil(allArrived);
+
+    // The language, with whatever dictionary is on the device now.
+    net::StartUpLog("Init Dic File...");
+    if (GameDic::Lang) GameDic::Lang->Init(UseLocalDic);
+    co_await engine::NextFrame();
+
+    // The common database (its ad tiers read the country).
+    LoadCommonDB(boot->dbText);
 }

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -226,4 +227,29 @@ TEST(BootScreenshotTest, HangarInEnglishAndPersian) {
         ASSERT_TRUE(std::filesystem::exists(png)) << c.name;
         EXPECT_GT(std::filesystem::file_size(png), 100000u) << "a real picture, not a flat one: " << c.name;
     }
+}
+
+// A server that answers every request three seconds late: the returning player
+// still reaches the hangar in a few round trips, since the start-up's requests
+// that need nothing of each other go out together.
+TEST(SlowServerBootTest, ReturningPlayerReachesTheHangarInAFewRoundTrips) {
+    TempDir dir, root;
+    GameServerProcess server({"--port", "0", "--db", dir.path() + "/server.db", "--delay", "3"}, dir.path() + "/server.log");
+    ASSERT_GT(server.port(), 0) << server.firstLine();
+    const std::string args = "--root " + root.path() + " --seed 3 --set AppStore.ServerPort=" +
+                             std::to_string(server.port()) + " --set AppStore.IpAddress=127.0.0.1 --tag tut_finished=1 ";
+    // The first start makes the record; it runs on past the hangar until the reply is in.
+    GameRun first = RunHeadlessGame(args + "--max-seconds 16");
+    ASSERT_EQ(first.status, 0) << first.out;
+    ASSERT_FALSE(ToolOutput("prefs get ClientId --decipher --root " + root.path()).empty()) << "no record made";
+    GameRun r = RunHeadlessGame(args + "--trace section --until section=Home --max-seconds 40");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const size_t home = r.out.find("[section] Home");
+    ASSERT_NE(home, std::string::npos) << r.out;
+    std::smatch m;
+    const std::string line = r.out.substr(r.out.rfind('\n', home) + 1, home - r.out.rfind('\n', home));
+    ASSERT_TRUE(std::regex_search(line, m, std::regex(R"(t=([0-9.]+))"))) << line;
+    const double seconds = std::stod(m[1]);
+    std::cout << "returning player in the hangar after " << seconds << " s with a 3 s server delay\n";
+    EXPECT_LT(seconds, 10.0) << r.out;
 }

@@ -41,6 +41,16 @@ namespace {
     return ::testing::AssertionSuccess();
 }
 
+/// True when every one of `before` comes earlier in `lines` than `after`.
+::testing::AssertionResult AllBefore(const std::vector<std::string>& lines, const std::vector<std::string>& before,
+                                     const std::string& after) {
+    for (const std::string& b : before) {
+        ::testing::AssertionResult r = InOrder(lines, {b, after});
+        if (!r) return r;
+    }
+    return ::testing::AssertionSuccess();
+}
+
 bool Has(const std::vector<std::string>& lines, const std::string& text) {
     return std::find(lines.begin(), lines.end(), text) != lines.end();
 }
@@ -65,12 +75,16 @@ protected:
 TEST_F(StartUp, RunsInOrderAndFetchesOnlyNewerFiles) {
     const std::string address = "127.0.0.1:" + std::to_string(Port());
     std::vector<std::string> first = Boot();
+    // A first start waits for the address; then the steps that need nothing of
+    // each other go out together, and the language and the database follow their answers.
     EXPECT_TRUE(InOrder(first, {"Checking new IP Address...", "IP Adress Changed: " + address, "Getting Server Time...",
-                                "Server Time : *", "Loading new Dic File...",
-                                "Newer file for : Dicen.txt is on the server!", "Init Dic File...", "Country Code: ZZ",
-                                "Writing CommonDB for the first time", "CommonDB Remote file: CommonDB.info",
-                                "Loading new CommonDB File...", "Newer file for : CommonDB.info is on the server!",
-                                "DB Load Info Done"}));
+                                "Loading new Dic File...", "Writing CommonDB for the first time",
+                                "CommonDB Remote file: CommonDB.info", "Loading new CommonDB File...",
+                                "Init Dic File...", "DB Load Info Done"}));
+    EXPECT_TRUE(AllBefore(first,
+                          {"Server Time : *", "Newer file for : Dicen.txt is on the server!", "Country Code: ZZ",
+                           "Newer file for : CommonDB.info is on the server!"},
+                          "Init Dic File..."));
     EXPECT_EQ(ServerManager::IPAddress, address);
     EXPECT_EQ(CommonDB::CountryCode, "ZZ");
     // The clock counts UTC seconds since 1970.
@@ -82,8 +96,10 @@ TEST_F(StartUp, RunsInOrderAndFetchesOnlyNewerFiles) {
     EXPECT_NE(engine::Prefs::GetString("CommonDB.info", "0"), "0");
 
     std::vector<std::string> second = Boot();
-    EXPECT_TRUE(InOrder(second, {"No newer file for : Dicen.txt is on the server!",
-                                 "No newer file for : CommonDB.info is on the server!", "DB Load Info Done"}));
+    EXPECT_TRUE(AllBefore(second,
+                          {"No newer file for : Dicen.txt is on the server!",
+                           "No newer file for : CommonDB.info is on the server!"},
+                          "DB Load Info Done"));
     EXPECT_FALSE(Has(second, "Writing CommonDB for the first time"));
 }
 
@@ -92,14 +108,22 @@ TEST_F(StartUp, DatabaseNameComesFromTheRemoteConfiguration) {
     m_settings.Api.DbName = "Season2.info";
     std::filesystem::copy_file(m_serverDir.path() + "/files/CommonDB.info", m_serverDir.path() + "/files/Season2.info");
     StartServer();
-    // Whichever wakes first, the transport or the remote configuration.
+    // Whichever wakes first, the transport or the remote configuration, the
+    // fetch brings the name; the database step takes the name current when it
+    // runs, so a start after that fetch uses it without waiting for another.
     for (bool configFirst : {false, true}) {
         SCOPED_TRACE(configFirst ? "configuration first" : "transport first");
         engine::Prefs::DeleteKey("Season2.info");
+        engine::Prefs::DeleteKey("RemoteConfig.db_name");
         RemoteConfigManager::Reset();
+        BuildScene(true, true, configFirst);
+        EXPECT_TRUE(RunUntil([] { return RemoteConfigManager::GetString("db_name") == "Season2.info"; }));
+        EXPECT_TRUE(RunUntil([] { return engine::Watch::Get("db-loaded").has_value(); }));
+        TakeTrace();
+        EndScene();
+        RemoteConfigManager::Reset(); // a new start of the game
         std::vector<std::string> lines = Boot(true, configFirst);
-        EXPECT_TRUE(InOrder(lines, {"CommonDB Remote file: Season2.info",
-                                    "Newer file for : Season2.info is on the server!", "DB Load Info Done"}));
+        EXPECT_TRUE(InOrder(lines, {"CommonDB Remote file: Season2.info", "DB Load Info Done"}));
         EXPECT_NE(engine::Prefs::GetString("Season2.info", "0"), "0");
     }
 }
@@ -109,14 +133,30 @@ TEST_F(StartUp, WithTheServerDownLoadsTheCachedDatabase) {
     const std::string stamp = engine::Prefs::GetString("CommonDB.info");
     StopServer();
     std::vector<std::string> lines = Boot();
-    EXPECT_TRUE(InOrder(lines, {"Checking new IP Address...", "KTV## Unable to Refresh IP Address : *",
-                                "Getting Server Time...", "Loading new Dic File...", "Init Dic File...",
-                                "KTV## Unable to Get Country Code : *", "CommonDB Remote file: CommonDB.info",
-                                "No newer file for : CommonDB.info is on the server!", "DB Load Info Done"}));
+    EXPECT_TRUE(InOrder(lines, {"Checking new IP Address...", "Getting Server Time...", "Loading new Dic File...",
+                                "CommonDB Remote file: CommonDB.info", "Init Dic File...", "DB Load Info Done"}));
+    EXPECT_TRUE(AllBefore(lines,
+                          {"KTV## Unable to Refresh IP Address : *", "KTV## Unable to Get Country Code : *",
+                           "No newer file for : CommonDB.info is on the server!"},
+                          "DB Load Info Done"));
     // The address from the last start is kept; the clock follows the device.
     EXPECT_EQ(ServerManager::IPAddress, "127.0.0.1:" + std::to_string(Port()));
     EXPECT_NEAR(ServerManager::CurrentTimeRough(), UtcNow(), 2);
     EXPECT_EQ(engine::Prefs::GetString("CommonDB.info"), stamp);
+}
+
+TEST_F(StartUp, ReturningDeviceAsksEverythingAtOnceAndNeverWaitsForTheConfiguration) {
+    Boot(true);
+    // Every reply a second late. The old sequence took a second per step and up
+    // to three more for the configuration; a start now takes one round trip.
+    server::Faults slow;
+    slow.DelaySeconds = 1.0;
+    SetFaults(slow);
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<std::string> lines = Boot(true, true);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_TRUE(InOrder(lines, {"CommonDB Remote file: CommonDB.info", "DB Load Info Done"}));
+    EXPECT_LT(seconds, 2.0);
 }
 
 TEST_F(StartUp, OfflineRunFailsEveryRequestAtOnceAndStillLoads) {
@@ -157,9 +197,11 @@ TEST_F(StartUp, GarbageServerChangesNothingStored) {
     faults.Garbage = true;
     SetFaults(faults);
     std::vector<std::string> lines = Boot();
-    EXPECT_TRUE(InOrder(lines, {"KTV## Unable to Refresh IP Address : not an enciphered address*",
-                                "No newer file for : Dicen.txt is on the server!", "KTV## Unable to Get Country Code : *",
-                                "No newer file for : CommonDB.info is on the server!", "DB Load Info Done"}));
+    EXPECT_TRUE(AllBefore(lines,
+                          {"KTV## Unable to Refresh IP Address : not an enciphered address*",
+                           "No newer file for : Dicen.txt is on the server!", "KTV## Unable to Get Country Code : *",
+                           "No newer file for : CommonDB.info is on the server!"},
+                          "DB Load Info Done"));
     // The record's address, still enciphered; no stamps.
     EXPECT_EQ(ServerManager::IPAddress, "127.0.0.1");
     EXPECT_EQ(*Cipher::Decrypt(engine::Prefs::GetString(ServerManager::kAddressKey)).text, "127.0.0.1");
