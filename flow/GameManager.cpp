@@ -21,6 +21,7 @@
 #include "flow/MissionManager.h"
 #include "net/PacketManager.h"
 #include "net/ServerManager.h"
+#include "platform/http/Http.h"
 #include "services/AnalyticsService.h"
 #include "services/AndroidPlugin.h"
 #include "ui/GUIManager.h"
@@ -384,13 +385,13 @@ engine::Routine GameManager::TextureDownload() {
             engine::Log::Info("Start Download Texture: " + url);
             // The reply may come after this routine has been stopped: share the flag.
             auto done = std::make_shared<bool>(false);
-            ServerManager::SendGET(url, [done, file](const std::string& body, int code) {
-                if (code != 200) {
-                    engine::Log::Error(body);
+            ServerManager::SendGET(url, [done, file](const platform::HttpResult& r) {
+                if (!r.Ok()) {
+                    engine::Log::Error(r.Error);
                 } else {
                     engine::Log::Info("Texture Downloaded: " + file);
                     std::string error;
-                    if (!engine::Files::WriteAtomic(file, body, &error)) engine::Log::Error(error);
+                    if (!engine::Files::WriteAtomic(file, r.Body, &error)) engine::Log::Error(error);
                 }
                 *done = true;
             });

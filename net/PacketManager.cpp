@@ -139,18 +139,22 @@ void PacketManager::SendHead() {
     const std::string key = head.SendsKey ? GameClient::MainKey() : std::string();
     const bool sent = ServerManager::SendRequest(
         head.Kind, head.Url, head.ExtraInfo, head.JsonDic,
-        [serial](int code, const std::string& text) { OnReply(serial, code, text); }, head.RequestId, key);
+        [serial](const platform::HttpResult& r) { OnReply(serial, r); }, head.RequestId, key);
     if (!sent) {
         // A kind the transport does not know can never be answered: it fails now.
         VeltraDebug::LogError("Unknown request kind " + head.Kind + " for " + LogAction(head.Url));
-        OnReply(serial, 0, std::string());
+        platform::HttpResult never;
+        never.Error = "unknown request kind";
+        OnReply(serial, never);
     }
 }
 
-void PacketManager::OnReply(unsigned long long serial, int code, const std::string& text) {
+void PacketManager::OnReply(unsigned long long serial, const platform::HttpResult& result) {
     // An answer to an earlier send of a packet already completed: ignored.
     if (PacketQueue.empty() || PacketQueue.front().Serial != serial) return;
-    const bool ok = code == 200;
+    const int code = result.Status;
+    const bool ok = code == 200 && result.Ok();
+    const std::string& text = ok ? result.Body : result.Error;
 
     Packet& head = PacketQueue.front();
     const std::string action = LogAction(head.Url);

@@ -21,6 +21,9 @@
 #include <vector>
 
 class GameClient;
+namespace platform {
+struct HttpResult;
+}
 
 class PacketManager : public engine::Component {
 public:
@@ -119,7 +122,7 @@ public:
     static void GetCommonDB(const std::string& dbName, ReplyCallback callback);
 
 private:
-    static void OnReply(unsigned long long serial, int code, const std::string& text);
+    static void OnReply(unsigned long long serial, const platform::HttpResult& result);
     /// Queues a restore with the stored save code in front of the refused head, to take
     /// the record's key from its reply; false (logged) when no save code is stored.
     static bool RecoverClientKey();

@@ -29,7 +29,7 @@
 using platform::Http;
 using platform::HttpHeaders;
 using platform::HttpRequest;
-using platform::HttpResponse;
+using platform::HttpResult;
 
 // ---- the frame pump ------------------------------------------------------------------
 
@@ -78,6 +78,24 @@ namespace {
 const HttpHeaders& GetHeaders() {
     static const HttpHeaders h{{"Cache-Control", "max-age=0, no-cache, no-store"}, {"Pragma", "no-cache"}};
     return h;
+}
+
+/// An offline run sends nothing: the failure arrives through the frame pump, as a reply would.
+void OfflineResult(std::function<void(const HttpResult&)> complete) {
+    net::Defer([complete = std::move(complete)] {
+        HttpResult r;
+        r.Error = "No game server in an offline run";
+        complete(r);
+    });
+}
+
+/// The result DownloadTextFile hands over.
+HttpResult FileResult(int status, std::string body, std::string error = {}) {
+    HttpResult r;
+    r.Status = status;
+    r.Body = std::move(body);
+    r.Error = std::move(error);
+    return r;
 }
 
 /// A start-up failure: logged as the failure of an outside service and traced.
@@ -387,7 +405,7 @@ std::optional<double> ServerManager::ParseUtc(std::string_view t) {
 
 bool ServerManager::SendRequest(std::string_view kind, std::string_view strRequest,
                                 const std::optional<std::string>& extraInfo, const std::optional<std::string>& jsonDic,
-                                RequestCallback pmCallback, std::string_view requestId, std::string_view clientKey) {
+                                ResultCallback pmCallback, std::string_view requestId, std::string_view clientKey) {
     HttpRequest request;
     if (kind == "GET") {
         request.Method = platform::HttpMethod::Get;
@@ -405,75 +423,65 @@ bool ServerManager::SendRequest(std::string_view kind, std::string_view strReque
     if (!requestId.empty()) request.Headers.emplace_back("X-Request-Id", std::string(requestId));
     if (!clientKey.empty()) request.Headers.emplace_back(kClientKeyHeader, std::string(clientKey));
 
-    auto complete = [callback = std::move(pmCallback), logUrl = LogUrl(strRequest, request.Url)](const HttpResponse& r) {
-        const std::string text = r.Ok() ? r.Body : r.Error + "\nReqUrl: " + logUrl + "\n";
+    auto complete = [callback = std::move(pmCallback), logUrl = LogUrl(strRequest, request.Url)](const HttpResult& r) {
+        HttpResult result = r;
+        if (!result.Ok()) result.Error += "\nReqUrl: " + logUrl + "\n";
         try {
-            if (callback) callback(r.Status, text);
+            if (callback) callback(result);
         } catch (const std::exception& e) {
             VeltraDebug::LogError(std::string("Call Back Error : ") + e.what() + "\nReqUrl: " + logUrl + "\n");
         }
     };
     if (engine::RunOptions::offline) {
-        net::Defer([complete] {
-            HttpResponse r;
-            r.Error = "No game server in an offline run";
-            complete(r);
-        });
+        OfflineResult(std::move(complete));
         return true;
     }
     Http::Send(std::move(request), std::move(complete));
     return true;
 }
 
-void ServerManager::SendGET(const std::string& url, GetCallback callback, double timeoutSeconds) {
-    auto complete = [callback = std::move(callback)](const HttpResponse& r) {
-        if (!callback) return;
-        if (r.Ok()) callback(r.Body, 200);
-        else callback(r.Error, 404);
-    };
+void ServerManager::SendGET(const std::string& url, ResultCallback callback, double timeoutSeconds) {
+    if (!callback) callback = [](const HttpResult&) {};
     if (engine::RunOptions::offline) {
-        net::Defer([complete] {
-            HttpResponse r;
-            r.Error = "No game server in an offline run";
-            complete(r);
-        });
+        OfflineResult(std::move(callback));
         return;
     }
-    Http::Get(url, std::move(complete), timeoutSeconds, GetHeaders());
+    Http::Get(url, std::move(callback), timeoutSeconds, GetHeaders());
 }
 
 void ServerManager::DownloadTextFile(const std::string& fileName, const std::optional<std::string>& destPath,
-                                     FileCallback callback, std::string_view traceCategory) {
+                                     ResultCallback callback, std::string_view traceCategory) {
     std::string category(traceCategory);
-    SendGET(FileStampUrl(fileName), [fileName, destPath, callback, category](const std::string& stamp, int code) {
+    if (!callback) callback = [](const HttpResult&) {};
+    SendGET(FileStampUrl(fileName), [fileName, destPath, callback, category](const HttpResult& stamp) {
         // A stamp is whole seconds; anything else is no answer at all.
-        const bool newer = code == 200 && IsDigits(stamp) && stamp != engine::Prefs::GetString(fileName, "0");
+        const bool newer = stamp.Ok() && IsDigits(stamp.Body) && stamp.Body != engine::Prefs::GetString(fileName, "0");
         if (!newer) {
             net::StartUpLog("No newer file for : " + fileName + " is on the server!", category);
-            if (callback) callback(std::nullopt, 400);
+            callback(FileResult(400, {}, "no newer file"));
             return;
         }
         net::StartUpLog("Newer file for : " + fileName + " is on the server!", category);
-        PendingStamps()[fileName] = stamp;
-        SendGET(FileUrl(fileName), [fileName, destPath, callback, category](const std::string& text, int fileCode) {
-            if (fileCode != 200) {
+        PendingStamps()[fileName] = stamp.Body;
+        SendGET(FileUrl(fileName), [fileName, destPath, callback, category](const HttpResult& file) {
+            if (!file.Ok()) {
                 PendingStamps().erase(fileName);
-                StartUpError("Download " + fileName, text, category);
-                if (callback) callback(text, 404);
+                StartUpError("Download " + fileName, file.Error, category);
+                callback(FileResult(404, {}, file.Error));
                 return;
             }
             try {
                 if (destPath) {
                     std::string error;
-                    if (!engine::Files::WriteAtomic(*destPath, Cipher::Encrypt(text), &error))
+                    if (!engine::Files::WriteAtomic(*destPath, Cipher::Encrypt(file.Body), &error))
                         throw std::runtime_error("cannot write " + fileName + ": " + error);
                     CommitFileStamp(fileName);
                 }
-                if (callback) callback(text, 200);
+                callback(FileResult(200, file.Body));
             } catch (const std::exception& e) {
                 PendingStamps().erase(fileName);
                 StartUpError("Download " + fileName, e.what(), category);
-                if (callback) callback(std::string(e.what()), 0);
+                callback(FileResult(0, {}, e.what()));
             }
         });
     });
@@ -489,8 +497,8 @@ void ServerManager::CommitFileStamp(const std::string& fileName) {
 
 void ServerManager::GetServerTime(std::function<void()> done) {
     const double start = SteadySeconds();
-    SendGET(ClockUrl(), [start, done = std::move(done)](const std::string& text, int code) {
-        ApplyServerTime(code == 200 ? text : std::string(), SteadySeconds() - start);
+    SendGET(ClockUrl(), [start, done = std::move(done)](const HttpResult& r) {
+        ApplyServerTime(r.Ok() ? r.Body : std::string(), SteadySeconds() - start);
         if (done) done();
     });
 }
@@ -515,11 +523,11 @@ void ServerManager::FindCountryCode(std::function<void()> done) {
     const std::string url = CountryUrl.empty() ? ServerBase() + "/country" : CountryUrl;
     SendGET(
         url,
-        [done = std::move(done)](const std::string& text, int code) {
-            if (code != 200) {
-                StartUpError("Get Country Code", text);
+        [done = std::move(done)](const HttpResult& r) {
+            if (!r.Ok()) {
+                StartUpError("Get Country Code", r.Error);
             } else {
-                nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+                nlohmann::json j = nlohmann::json::parse(r.Body, nullptr, false);
                 const nlohmann::json* cc = nullptr;
                 if (j.is_object()) {
                     auto it = j.find("countryCode");
@@ -558,10 +566,10 @@ void ServerManager::LoadCommonDB(const std::optional<std::string>& text) {
 void ServerManager::InstallRemoteConfig() {
     RemoteConfigManager::Source = [](std::function<void(RemoteConfigManager::FetchResult)> done) {
         g_configPending = true;
-        SendGET(ApiUrl("config"), [done = std::move(done)](const std::string& text, int code) {
+        SendGET(ApiUrl("config"), [done = std::move(done)](const HttpResult& r) {
             g_configPending = false;
             RemoteConfigManager::FetchResult result;
-            nlohmann::json j = code == 200 ? nlohmann::json::parse(text, nullptr, false) : nlohmann::json();
+            nlohmann::json j = r.Ok() ? nlohmann::json::parse(r.Body, nullptr, false) : nlohmann::json();
             if (j.is_object()) {
                 g_configAnswered = true;
                 result.outcome = RemoteConfigManager::FetchOutcome::Completed;
@@ -593,15 +601,15 @@ engine::Routine ServerManager::RefreshIPAdress() {
     // page's answer is stored and used for every request sent after it.
     const bool known = g_addressFromEarlierStart;
     net::StartUpLog("Checking new IP Address...");
-    SendGET(AddressRefreshUrl(), [boot](const std::string& text, int code) {
+    SendGET(AddressRefreshUrl(), [boot](const HttpResult& r) {
         boot->addressDone = true;
-        if (code != 200) {
-            StartUpError("Refresh IP Address", text);
+        if (!r.Ok()) {
+            StartUpError("Refresh IP Address", r.Error);
             return;
         }
         std::string reason;
-        if (auto address = DecipherAddress(text, reason)) {
-            engine::Prefs::SetString(kAddressKey, Trim(text));
+        if (auto address = DecipherAddress(r.Body, reason)) {
+            engine::Prefs::SetString(kAddressKey, Trim(r.Body));
             engine::Prefs::Save();
             if (boot->addressInUse) IPAddress = *address;
             net::StartUpLog("IP Adress Changed: " + *address);
@@ -630,7 +638,7 @@ engine::Routine ServerManager::RefreshIPAdress() {
     const EnumLangs lang = GameDic::Lang ? GameDic::Lang->EnumLang : GameDic::Store.DefaultEnumLang;
     std::string dicPath = CommonDB::LocalDicPath();
     dicPath.replace(dicPath.find("{0}"), 3, LangName(lang));
-    DownloadTextFile(GameLang::DicFileName(lang), dicPath, [finished](const std::optional<std::string>&, int) { finished(); });
+    DownloadTextFile(GameLang::DicFileName(lang), dicPath, [finished](const HttpResult&) { finished(); });
 
     FindCountryCode(finished);
 
@@ -653,8 +661,8 @@ engine::Routine ServerManager::RefreshIPAdress() {
     net::StartUpLog("Loading new CommonDB File...", "db");
     DownloadTextFile(
         name, std::nullopt,
-        [boot, finished](const std::optional<std::string>& text, int code) {
-            if (code == 200) boot->dbText = text;
+        [boot, finished](const HttpResult& r) {
+            if (r.Ok()) boot->dbText = r.Body;
             finished();
         },
         "db");

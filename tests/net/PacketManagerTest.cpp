@@ -6,6 +6,7 @@
 #include "core/VeltraDebug.h"
 #include "engine/Prefs.h"
 #include "engine/RunOptions.h"
+#include "platform/http/Http.h"
 
 #include <chrono>
 
@@ -244,7 +245,7 @@ TEST_F(Queue, ProfileWithoutItsKeyIsRefusedThenFetchesTheKeyWithItsSaveCode) {
     // Without the key the server refuses the record.
     int status = -1;
     ServerManager::SendRequest("GET", "client_id/" + GameClient::MainId(), std::nullopt, std::nullopt,
-                               [&](int code, const std::string&) { status = code; });
+                               [&](const platform::HttpResult& r) { status = r.Status; });
     ASSERT_TRUE(RunUntil([&] { return status != -1; }));
     EXPECT_EQ(status, 403);
     // A profile stored before records had keys asks for it once, then goes on.
