@@ -1,6 +1,7 @@
 #include "net/PacketManager.h"
 
 #include "core/GameClient.h"
+#include "core/ServerLink.h"
 #include "core/TextShaper.h"
 #include "core/VeltraDebug.h"
 #include "engine/InvariantText.h"
@@ -24,12 +25,10 @@ double SteadySeconds() {
 }
 
 /// The action as logs may show it: the restore path carries the save code.
-std::string LogAction(const std::string& url) {
-    return url.rfind("client_restore", 0) == 0 ? std::string("client_restore") : url;
-}
+std::string LogAction(const std::string& url) { return serverlink::LogSafeAction(url); }
 
-/// The creation and restore replies carry the account's save code: their bodies are never logged.
-bool ReplyHoldsSaveCode(const std::string& url) { return url == "client" || url.rfind("client_restore", 0) == 0; }
+/// The creation and restore replies carry the account's save code and profile key: their bodies are never logged.
+bool ReplyHoldsSaveCode(const std::string& url) { return url == "client" || LogAction(url) != url; }
 
 const char* TypeName(PacketType t) { return t == PacketType::Online ? "Online" : "Offline"; }
 

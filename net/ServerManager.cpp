@@ -4,6 +4,7 @@
 #include "core/CommonDB.h"
 #include "core/GameDic.h"
 #include "core/GameLang.h"
+#include "core/ServerLink.h"
 #include "core/VeltraDebug.h"
 #include "engine/Files.h"
 #include "engine/InvariantText.h"
@@ -298,35 +299,12 @@ std::string ServerManager::AddressRefreshUrl() { return Scheme + "://" + Website
 
 std::string ServerManager::LogUrl(std::string_view action, const std::string& url) {
     // The restore path carries the save code: only the action name may be shown.
-    if (action.rfind("client_restore", 0) == 0) return ServerBase() + "/api/" + ProjectName + "/client_restore";
+    const std::string shown = serverlink::LogSafeAction(action);
+    if (shown != action) return ServerBase() + "/api/" + ProjectName + "/" + shown;
     return url;
 }
 
-bool ServerManager::IsServerAddress(std::string_view text) {
-    if (text.empty() || text.size() > 261) return false;
-    std::string_view host = text;
-    if (size_t colon = text.rfind(':'); colon != std::string_view::npos) {
-        host = text.substr(0, colon);
-        std::string_view port = text.substr(colon + 1);
-        if (port.empty() || port.size() > 5 || !IsDigits(port)) return false;
-        int n = std::stoi(std::string(port));
-        if (n < 1 || n > 65535) return false;
-    }
-    if (host.empty() || host.size() > 253) return false;
-    // Labels of letters, digits and '-', not starting or ending with '-'; an
-    // IPv4 address is four such labels of digits.
-    size_t start = 0;
-    while (start <= host.size()) {
-        size_t dot = host.find('.', start);
-        std::string_view label = host.substr(start, dot == std::string_view::npos ? dot : dot - start);
-        if (label.empty() || label.size() > 63 || label.front() == '-' || label.back() == '-') return false;
-        for (char c : label)
-            if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-')) return false;
-        if (dot == std::string_view::npos) break;
-        start = dot + 1;
-    }
-    return true;
-}
+bool ServerManager::IsServerAddress(std::string_view text) { return serverlink::IsServerAddress(text); }
 
 std::optional<double> ServerManager::ParseUtc(std::string_view t) {
     // YYYY-MM-DDTHH:MM:SS, an optional fraction of a second, then Z or an offset
@@ -421,7 +399,7 @@ bool ServerManager::SendRequest(std::string_view kind, std::string_view strReque
     request.Url = ApiUrl(strRequest, extraInfo);
     request.TimeoutSeconds = RequestTimeout;
     if (!requestId.empty()) request.Headers.emplace_back("X-Request-Id", std::string(requestId));
-    if (!clientKey.empty()) request.Headers.emplace_back(kClientKeyHeader, std::string(clientKey));
+    if (!clientKey.empty()) request.Headers.emplace_back(serverlink::kClientKeyHeader, std::string(clientKey));
 
     auto complete = [callback = std::move(pmCallback), logUrl = LogUrl(strRequest, request.Url)](const HttpResult& r) {
         HttpResult result = r;

@@ -76,8 +76,6 @@ public:
     static bool SendRequest(std::string_view kind, std::string_view strRequest, const std::optional<std::string>& extraInfo,
                             const std::optional<std::string>& jsonDic, ResultCallback pmCallback,
                             std::string_view requestId = {}, std::string_view clientKey = {});
-    /// The header that carries the profile key.
-    static constexpr const char* kClientKeyHeader = "X-Client-Key";
     /// A GET with the no-cache headers.
     static void SendGET(const std::string& url, ResultCallback callback, double timeoutSeconds = 5.0);
 
