@@ -136,8 +136,9 @@ void PacketManager::SendHead() {
     const unsigned long long serial = head.Serial;
     VeltraDebug::Log("ReqUrl: " + LogAction(head.Url) + "\n", DebugMODE::ExtendedDebug);
     const std::string key = head.SendsKey ? GameClient::MainKey() : std::string();
+    const std::string url = head.AppendsOwnId ? head.Url + Enc(GameClient::MainId()) : head.Url;
     const bool sent = ServerManager::SendRequest(
-        head.Kind, head.Url, head.ExtraInfo, head.JsonDic,
+        head.Kind, url, head.ExtraInfo, head.JsonDic,
         [serial](const platform::HttpResult& r) { OnReply(serial, r); }, head.RequestId, key);
     if (!sent) {
         // A kind the transport does not know can never be answered: it fails now.
@@ -275,13 +276,17 @@ void PacketManager::ClientUpdate(const std::optional<std::string>& extraInfo, Re
             return;
         }
     std::string body = keys.empty() ? c->MongoClient.ToJson() : c->MongoClient.ToJson(keys);
-    AddPacket(MakeKeyed("PUT", PacketType::Offline, "client_id/" + Enc(GameClient::MainId()),
-                   [callBack = std::move(callBack)](const PacketReply& reply) {
-                       // Only the literal "none" means the server has no such record; a failure is no answer.
-                       if (reply && *reply == "none") GameClient::DeleteMainId();
-                       if (callBack) callBack(reply);
-                   },
-                   std::move(body), extraInfo));
+    Packet p = MakeKeyed("PUT", PacketType::Offline, "client_id/",
+                         [callBack = std::move(callBack)](const PacketReply& reply) {
+                             // Only the literal "none" means the server has no such record; a
+                             // failure is no answer, and with no record yet there is nothing to forget.
+                             if (reply && *reply == "none" && GameClient::MainId() != "-") GameClient::DeleteMainId();
+                             if (callBack) callBack(reply);
+                         },
+                         std::move(body), extraInfo);
+    // The record may still be on its way (an update queued behind the creation): its id is read at the send.
+    p.AppendsOwnId = true;
+    AddPacket(std::move(p));
 }
 
 void PacketManager::ClientRestore(int client_no, const std::string& password) {
@@ -415,7 +420,9 @@ void PacketManager::DebugOnServer(const std::string& debugValue) {
 }
 
 void PacketManager::ClientLaterUpdate(ReplyCallback callBack) {
-    AddPacket(MakeKeyed("GET", PacketType::Offline, "later/" + Enc(GameClient::MainId()), std::move(callBack)));
+    Packet p = MakeKeyed("GET", PacketType::Offline, "later/", std::move(callBack));
+    p.AppendsOwnId = true;
+    AddPacket(std::move(p));
 }
 
 void PacketManager::ShopInvRedeem(int64_t invitedNo, int prize, ReplyCallback callBack) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -242,14 +243,12 @@ TEST(SlowServerBootTest, ReturningPlayerReachesTheHangarInAFewRoundTrips) {
     GameRun first = RunHeadlessGame(args + "--max-seconds 16");
     ASSERT_EQ(first.status, 0) << first.out;
     ASSERT_FALSE(ToolOutput("prefs get ClientId --decipher --root " + root.path()).empty()) << "no record made";
+    // Wall-clock time: the run ends as the hangar shows.
+    const auto start = std::chrono::steady_clock::now();
     GameRun r = RunHeadlessGame(args + "--trace section --until section=Home --max-seconds 40");
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ASSERT_EQ(r.status, 0) << r.out;
-    const size_t home = r.out.find("[section] Home");
-    ASSERT_NE(home, std::string::npos) << r.out;
-    std::smatch m;
-    const std::string line = r.out.substr(r.out.rfind('\n', home) + 1, home - r.out.rfind('\n', home));
-    ASSERT_TRUE(std::regex_search(line, m, std::regex(R"(t=([0-9.]+))"))) << line;
-    const double seconds = std::stod(m[1]);
+    ASSERT_NE(r.out.find("[section] Home"), std::string::npos) << r.out;
     std::cout << "returning player in the hangar after " << seconds << " s with a 3 s server delay\n";
     EXPECT_LT(seconds, 10.0) << r.out;
 }

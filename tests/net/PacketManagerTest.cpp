@@ -236,6 +236,22 @@ TEST_F(Queue, NoneIsTheLiteralReplyOnly) {
     EXPECT_TRUE(engine::Prefs::HasKey(GameClient::kClientDataKey));
 }
 
+TEST_F(Queue, UpdateQueuedBehindTheCreationReachesTheNewRecord) {
+    // The start-up sends the cleaned name before the creation's reply is in.
+    Profile().name = "Ace";
+    PacketManager::ClientNew([](const PacketReply& r) { PacketManager::StoreNewClientReply(r); });
+    Outcome o;
+    PacketManager::ClientUpdate(o.Record(), {"name"});
+    PacketManager::ClientLaterUpdate({});
+    ASSERT_TRUE(Drain());
+    const std::string id = GameClient::MainId();
+    ASSERT_NE(id, "-") << "the update's answer must not forget the record just made";
+    EXPECT_EQ(Json(o.reply).value("_id", ""), id);
+    EXPECT_EQ(ServerRequests("PUT /api/airfight/client_id/" + id + " "), 1);
+    EXPECT_EQ(ServerRequests("GET /api/airfight/later/" + id + " "), 1);
+    EXPECT_EQ(ServerRequests("PUT /api/airfight/client_id/- "), 0);
+}
+
 // Runs once the server hands out profile keys; skipped against a server that does not.
 TEST_F(Queue, ProfileWithoutItsKeyIsRefusedThenFetchesTheKeyWithItsSaveCode) {
     Profile();

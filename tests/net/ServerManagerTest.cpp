@@ -147,16 +147,38 @@ TEST_F(StartUp, WithTheServerDownLoadsTheCachedDatabase) {
 
 TEST_F(StartUp, ReturningDeviceAsksEverythingAtOnceAndNeverWaitsForTheConfiguration) {
     Boot(true);
-    // Every reply a second late. The old sequence took a second per step and up
-    // to three more for the configuration; a start now takes one round trip.
+    // The address page now names the server differently; every reply is a
+    // second late. The old sequence took a second per step and up to three more
+    // for the configuration; a start now takes one round trip.
+    StopServer();
+    const std::string renamed = "localhost:" + std::to_string(Port());
+    m_settings.Address = renamed;
+    StartServer();
     server::Faults slow;
     slow.DelaySeconds = 1.0;
     SetFaults(slow);
     const auto start = std::chrono::steady_clock::now();
-    std::vector<std::string> lines = Boot(true, true);
+    BuildScene(true, true, true);
+    ASSERT_TRUE(RunUntil([] { return engine::Watch::Get("db-loaded").has_value(); }));
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_TRUE(InOrder(lines, {"CommonDB Remote file: CommonDB.info", "DB Load Info Done"}));
     EXPECT_LT(seconds, 2.0);
+    EXPECT_TRUE(InOrder(TakeTrace(), {"CommonDB Remote file: CommonDB.info", "DB Load Info Done"}));
+    // The page's answer came while the rest went on; it holds from then on.
+    EXPECT_TRUE(RunUntil([&] { return ServerManager::IPAddress == renamed; }, 3.0)) << ServerManager::IPAddress;
+    EndScene();
+}
+
+TEST_F(StartUp, ServerThatNeverAnswersHoldsTheStartNoLongerThanOneTimeOut) {
+    Boot();
+    server::Faults silent;
+    silent.DelaySeconds = 60;
+    SetFaults(silent);
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<std::string> lines = Boot();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // Every request's own time-out is 5 s, and they run side by side.
+    EXPECT_LT(seconds, 6.5);
+    EXPECT_TRUE(InOrder(lines, {"No newer file for : CommonDB.info is on the server!", "DB Load Info Done"}));
 }
 
 TEST_F(StartUp, OfflineRunFailsEveryRequestAtOnceAndStillLoads) {
