@@ -250,5 +250,11 @@ TEST(SlowServerBootTest, ReturningPlayerReachesTheHangarInAFewRoundTrips) {
     ASSERT_EQ(r.status, 0) << r.out;
     ASSERT_NE(r.out.find("[section] Home"), std::string::npos) << r.out;
     std::cout << "returning player in the hangar after " << seconds << " s with a 3 s server delay\n";
-    EXPECT_LT(seconds, 10.0) << r.out;
+    // The sanitizer build runs the game's own frames slower than real time.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr double kLimit = 16.0;
+#else
+    constexpr double kLimit = 10.0;
+#endif
+    EXPECT_LT(seconds, kLimit) << r.out;
 }
