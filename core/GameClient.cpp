@@ -430,6 +430,7 @@ void GameClient::SetMainId(std::string_view id) {
 
 void GameClient::DeleteMainId() {
     engine::Prefs::DeleteKey(kClientIdKey);
+    engine::Prefs::DeleteKey(kClientKeyKey);
     engine::Prefs::Save();
     CachedMainId.reset();
 }
@@ -444,6 +445,14 @@ void GameClient::SetMainNo(int no) {
     engine::Prefs::SetInt(kClientNoKey, no);
     engine::Prefs::Save();
 }
+
+std::string GameClient::MainKey() {
+    if (!engine::Prefs::HasKey(kClientKeyKey)) return {};
+    std::string key = ReadEnciphered(kClientKeyKey);
+    return key == "-" ? std::string() : key;
+}
+
+void GameClient::SetMainKey(std::string_view key) { WriteEnciphered(kClientKeyKey, key); }
 
 void GameClient::ForgetCachedIdentity() { CachedMainId.reset(); }
 

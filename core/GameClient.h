@@ -115,6 +115,7 @@ public:
     static constexpr const char* kClientIdKey = "ClientId";
     static constexpr const char* kClientUNKey = "ClientUN";
     static constexpr const char* kClientNoKey = "ClientNo";
+    static constexpr const char* kClientKeyKey = "ClientKey";
 
     // ---- fields, in dictionary order ----------------------------------------------
     std::string notif_id;
@@ -200,7 +201,7 @@ public:
     /// does not decipher, which is logged).
     static std::string MainId();
     static void SetMainId(std::string_view id);
-    /// Forgets the stored id (the server no longer knows it; the next start creates a record).
+    /// Forgets the stored id and its key (the server no longer knows it; the next start creates a record).
     static void DeleteMainId();
     /// The account's save code (invite code and PIN); "-" when none. A secret:
     /// never log it.
@@ -209,6 +210,10 @@ public:
     /// The server's player number; -1 when none.
     static int MainNo();
     static void SetMainNo(int no);
+    /// The record's secret that the server asks for on every private request; "" when none
+    /// (a profile made before the server handed keys out). A secret: never log it.
+    static std::string MainKey();
+    static void SetMainKey(std::string_view key);
     /// Drops the in-memory copy of MainId (after the stored settings changed under it).
     static void ForgetCachedIdentity();
 

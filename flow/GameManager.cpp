@@ -16,6 +16,7 @@
 #include "flow/ServiceLinks.h"
 #include "flow/TerrainTextures.h"
 #include "net/ServerManager.h"
+#include "platform/http/Http.h"
 #include "services/AnalyticsService.h"
 #include "services/AndroidPlugin.h"
 #include "ui/FlowScreens.h"

@@ -19,7 +19,8 @@ StoredProfile ProfileRepair::LoadOrRepair() {
     // id: a fresh profile sent under that id would overwrite it. Set the
     // identity aside with the text and start as a new player; the old record
     // stays intact for the restore screen.
-    for (const char* key : {GameClient::kClientIdKey, GameClient::kClientUNKey, GameClient::kClientNoKey}) {
+    for (const char* key : {GameClient::kClientIdKey, GameClient::kClientUNKey, GameClient::kClientNoKey,
+                            GameClient::kClientKeyKey}) {
         if (!engine::Prefs::HasKey(key)) continue;
         engine::Prefs::SetString(std::string(key) + "-Damaged", engine::Prefs::GetString(key));
         engine::Prefs::DeleteKey(key);

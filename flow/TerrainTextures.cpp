@@ -44,9 +44,11 @@ std::string TerrainTextureUrl(const std::string& file) {
 }
 
 TerrainTextureDownload::Fetch TerrainTextureDownload::ServerFetch() {
-    return [](const std::string& url, std::function<void(const std::string&, int)> done) {
+    return [](const std::string& url, std::function<void(const platform::HttpResult&)> done) {
         if (!ServerManager::Me) {
-            done("no server transport", 0);
+            platform::HttpResult none;
+            none.Error = "no server transport";
+            done(none);
             return;
         }
         ServerManager::SendGET(url, std::move(done));
@@ -66,14 +68,14 @@ engine::Routine TerrainTextureDownload::Run(Fetch fetch, bool* allPresent) {
     engine::Log::Info("Start Download Texture: " + url);
     // The reply may come after this routine has been stopped: share the flag.
     auto done = std::make_shared<bool>(false);
-    fetch(url, [done, file](const std::string& body, int code) {
+    fetch(url, [done, file](const platform::HttpResult& r) {
         *done = true;
-        if (code != 200) {
-            VeltraDebug::UnableTo("Download Texture " + file, body);
+        if (!r.Ok()) {
+            VeltraDebug::UnableTo("Download Texture " + file, r.Error);
             return;
         }
         std::string error;
-        if (!engine::Files::WriteAtomic(file, body, &error)) {
+        if (!engine::Files::WriteAtomic(file, r.Body, &error)) {
             VeltraDebug::UnableTo("Store Texture " + file, error);
             return;
         }

@@ -4,6 +4,8 @@
 // they are built: "Lv{level}-{tile}.dat" in the persistent data folder.
 #include "engine/Routine.h"
 
+#include "platform/http/Http.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -31,8 +33,8 @@ std::string TerrainTextureUrl(const std::string& file);
 /// Fetches the first missing texture and stores it; at most one a run.
 class TerrainTextureDownload {
 public:
-    /// `done(body, code)`: the body and 200, or the error and anything else.
-    using Fetch = std::function<void(const std::string& url, std::function<void(const std::string& body, int code)> done)>;
+    /// Hands the exchange's one result to `done`.
+    using Fetch = std::function<void(const std::string& url, std::function<void(const platform::HttpResult&)> done)>;
 
     /// Sends through the game server's transport; unset in tests that fetch nothing.
     static Fetch ServerFetch();

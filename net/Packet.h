@@ -26,6 +26,12 @@ struct Packet {
     bool Retry = false;
     /// Sent as "X-Request-Id" on every send of this packet; AddPacket fills it in when empty.
     std::string RequestId;
+    /// Sends the profile key ("X-Client-Key") read when the packet goes out: the
+    /// request reads or changes the player's own record or books its economy.
+    bool SendsKey = false;
+    /// The player's record id (percent-encoded) is appended to Url when the packet
+    /// goes out, so a request queued behind the creation of the record reaches it.
+    bool AppendsOwnId = false;
     /// The place in the queue's order; AddPacket fills it in.
     unsigned long long Serial = 0;
     /// When the first send went out (the queue's clock); negative before.

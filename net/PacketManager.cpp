@@ -1,6 +1,7 @@
 #include "net/PacketManager.h"
 
 #include "core/GameClient.h"
+#include "core/ServerLink.h"
 #include "core/TextShaper.h"
 #include "core/VeltraDebug.h"
 #include "engine/InvariantText.h"
@@ -24,12 +25,10 @@ double SteadySeconds() {
 }
 
 /// The action as logs may show it: the restore path carries the save code.
-std::string LogAction(const std::string& url) {
-    return url.rfind("client_restore", 0) == 0 ? std::string("client_restore") : url;
-}
+std::string LogAction(const std::string& url) { return serverlink::LogSafeAction(url); }
 
-/// The creation and restore replies carry the account's save code: their bodies are never logged.
-bool ReplyHoldsSaveCode(const std::string& url) { return url == "client" || url.rfind("client_restore", 0) == 0; }
+/// The creation and restore replies carry the account's save code and profile key: their bodies are never logged.
+bool ReplyHoldsSaveCode(const std::string& url) { return url == "client" || LogAction(url) != url; }
 
 const char* TypeName(PacketType t) { return t == PacketType::Online ? "Online" : "Offline"; }
 
@@ -53,12 +52,39 @@ Packet Make(std::string kind, PacketType type, std::string url, PacketManager::R
     return p;
 }
 
+/// A request on the player's own record or economy: it carries the profile key.
+Packet MakeKeyed(std::string kind, PacketType type, std::string url, PacketManager::ReplyCallback callback,
+                 std::optional<std::string> body = std::nullopt, std::optional<std::string> extra = std::nullopt) {
+    Packet p = Make(std::move(kind), type, std::move(url), std::move(callback), std::move(body), std::move(extra));
+    p.SendsKey = true;
+    return p;
+}
+
+/// The key the server sent with a new or restored record; nothing when the reply has none.
+std::optional<std::string> ClientKeyOf(const nlohmann::json& j) {
+    if (!j.is_object()) return std::nullopt;
+    auto it = j.find("client_key");
+    if (it == j.end() || !it->is_string() || it->get<std::string>().empty()) return std::nullopt;
+    return it->get<std::string>();
+}
+
+/// Takes the record's key from a creation or restore reply; a reply without
+/// one (an older server) leaves no key of another record behind.
+void StoreClientKey(const std::optional<std::string>& key) {
+    if (key) GameClient::SetMainKey(*key);
+    else if (!GameClient::MainKey().empty()) GameClient::SetMainKey("");
+}
+
+/// The profile key was asked for with the save code once this run.
+bool g_keyRecoveryTried = false;
+
 } // namespace
 
 // ---- the queue -----------------------------------------------------------------------------
 
 void PacketManager::Awake() {
     Me = this;
+    g_keyRecoveryTried = false;
     net::HoldPump();
     engine::Overrides::Apply("PacketManager", "TimeOut", TimeOut);
     if (!Clock) Clock = &SteadySeconds;
@@ -109,20 +135,26 @@ void PacketManager::SendHead() {
     if (head.FirstSentAt < 0) head.FirstSentAt = Clock ? Clock() : SteadySeconds();
     const unsigned long long serial = head.Serial;
     VeltraDebug::Log("ReqUrl: " + LogAction(head.Url) + "\n", DebugMODE::ExtendedDebug);
+    const std::string key = head.SendsKey ? GameClient::MainKey() : std::string();
+    const std::string url = head.AppendsOwnId ? head.Url + Enc(GameClient::MainId()) : head.Url;
     const bool sent = ServerManager::SendRequest(
-        head.Kind, head.Url, head.ExtraInfo, head.JsonDic,
-        [serial](int code, const std::string& text) { OnReply(serial, code, text); }, head.RequestId);
+        head.Kind, url, head.ExtraInfo, head.JsonDic,
+        [serial](const platform::HttpResult& r) { OnReply(serial, r); }, head.RequestId, key);
     if (!sent) {
         // A kind the transport does not know can never be answered: it fails now.
         VeltraDebug::LogError("Unknown request kind " + head.Kind + " for " + LogAction(head.Url));
-        OnReply(serial, 0, std::string());
+        platform::HttpResult never;
+        never.Error = "unknown request kind";
+        OnReply(serial, never);
     }
 }
 
-void PacketManager::OnReply(unsigned long long serial, int code, const std::string& text) {
+void PacketManager::OnReply(unsigned long long serial, const platform::HttpResult& result) {
     // An answer to an earlier send of a packet already completed: ignored.
     if (PacketQueue.empty() || PacketQueue.front().Serial != serial) return;
-    const bool ok = code == 200;
+    const int code = result.Status;
+    const bool ok = code == 200 && result.Ok();
+    const std::string& text = ok ? result.Body : result.Error;
 
     Packet& head = PacketQueue.front();
     const std::string action = LogAction(head.Url);
@@ -135,6 +167,9 @@ void PacketManager::OnReply(unsigned long long serial, int code, const std::stri
             VeltraDebug::Log(line, DebugMODE::ExtendedDebug);
         }
     } else {
+        // A refused profile key (a profile made before records had keys): ask
+        // for the key with the save code once, then send this packet again.
+        if (code == 403 && head.SendsKey && !g_keyRecoveryTried && RecoverClientKey()) return;
         VeltraDebug::Log(engine::Format("Is User Offline? {0}:{1} {2} {3}",
                                         {engine::Arg(head.Kind), engine::Arg(action),
                                          engine::Arg(head.ExtraInfo.value_or("")), engine::Arg(TypeName(head.PType))}));
@@ -156,6 +191,44 @@ void PacketManager::OnReply(unsigned long long serial, int code, const std::stri
     } catch (const std::exception& e) {
         VeltraDebug::LogError(std::string("Call Back Error : ") + e.what() + "\nReqUrl: " + action + "\n");
     }
+}
+
+bool PacketManager::RecoverClientKey() {
+    g_keyRecoveryTried = true;
+    const int no = GameClient::MainNo();
+    const std::string code = GameClient::MainUsername();
+    const std::string id = GameClient::MainId();
+    if (no < 0 || code == "-" || id == "-") {
+        VeltraDebug::UnableTo("Recover Profile Key", "no save code stored");
+        return false;
+    }
+    VeltraDebug::Log("Profile key refused: asking for it with the save code");
+    Packet restore = Make(
+        "PUT", PacketType::Offline, "client_restore/" + Enc(std::to_string(no)) + "/" + Enc(code),
+        [id](const PacketReply& reply) {
+            nlohmann::json j = reply ? nlohmann::json::parse(*reply, nullptr, false) : nlohmann::json();
+            const std::optional<std::string> key = ClientKeyOf(j);
+            const bool same = j.is_object() && j.contains("_id") && j["_id"].is_string() && j["_id"] == id;
+            if (key && same) {
+                GameClient::SetMainKey(*key);
+                VeltraDebug::Log("Profile key recovered");
+            } else {
+                VeltraDebug::UnableTo("Recover Profile Key",
+                                      !reply ? "no reply" : same ? "the reply holds no client_key" : "the reply is not this record");
+            }
+        },
+        std::string("{}"));
+    // The refused packet goes out again after the restore: a fresh id and
+    // place, so neither the server's first answer to it nor a late answer to
+    // an earlier send completes it.
+    Packet& refused = PacketQueue.front();
+    refused.RequestId = NewRequestId();
+    refused.Serial = g_nextSerial++;
+    restore.RequestId = NewRequestId();
+    restore.Serial = g_nextSerial++;
+    PacketQueue.push_front(std::move(restore));
+    if (Me) Me->Timer = 0;
+    return true;
 }
 
 // ---- profile requests -----------------------------------------------------------------------
@@ -181,6 +254,7 @@ bool PacketManager::StoreNewClientReply(const PacketReply& reply) {
         GameClient::SetMainId(id);
         GameClient::SetMainUsername(un);
         GameClient::SetMainNo(*no);
+        StoreClientKey(ClientKeyOf(j));
         return true;
     } catch (const std::exception& e) {
         VeltraDebug::LogError(std::string("Can not Create New Client: ") + e.what());
@@ -202,13 +276,17 @@ void PacketManager::ClientUpdate(const std::optional<std::string>& extraInfo, Re
             return;
         }
     std::string body = keys.empty() ? c->MongoClient.ToJson() : c->MongoClient.ToJson(keys);
-    AddPacket(Make("PUT", PacketType::Offline, "client_id/" + Enc(GameClient::MainId()),
-                   [callBack = std::move(callBack)](const PacketReply& reply) {
-                       // Only the literal "none" means the server has no such record; a failure is no answer.
-                       if (reply && *reply == "none") GameClient::DeleteMainId();
-                       if (callBack) callBack(reply);
-                   },
-                   std::move(body), extraInfo));
+    Packet p = MakeKeyed("PUT", PacketType::Offline, "client_id/",
+                         [callBack = std::move(callBack)](const PacketReply& reply) {
+                             // Only the literal "none" means the server has no such record; a
+                             // failure is no answer, and with no record yet there is nothing to forget.
+                             if (reply && *reply == "none" && GameClient::MainId() != "-") GameClient::DeleteMainId();
+                             if (callBack) callBack(reply);
+                         },
+                         std::move(body), extraInfo);
+    // The record may still be on its way (an update queued behind the creation): its id is read at the send.
+    p.AppendsOwnId = true;
+    AddPacket(std::move(p));
 }
 
 void PacketManager::ClientRestore(int client_no, const std::string& password) {
@@ -262,6 +340,7 @@ bool PacketManager::ApplyRestoreReply(const std::string& reply) {
     GameClient::SetMainId(*id);
     GameClient::SetMainUsername(*un);
     GameClient::SetMainNo(*no);
+    StoreClientKey(ClientKeyOf(nlohmann::json::parse(reply, nullptr, false)));
     return true;
 }
 
@@ -341,28 +420,33 @@ void PacketManager::DebugOnServer(const std::string& debugValue) {
 }
 
 void PacketManager::ClientLaterUpdate(ReplyCallback callBack) {
-    AddPacket(Make("GET", PacketType::Offline, "later/" + Enc(GameClient::MainId()), std::move(callBack)));
+    Packet p = MakeKeyed("GET", PacketType::Offline, "later/", std::move(callBack));
+    p.AppendsOwnId = true;
+    AddPacket(std::move(p));
 }
 
 void PacketManager::ShopInvRedeem(int64_t invitedNo, int prize, ReplyCallback callBack) {
-    AddPacket(Make("PUT", PacketType::Online, "client_inv/" + std::to_string(invitedNo) + "/" + std::to_string(prize),
+    AddPacket(MakeKeyed("PUT", PacketType::Online, "client_inv/" + std::to_string(invitedNo) + "/" + std::to_string(prize),
                    std::move(callBack), std::string("{}")));
 }
 
 void PacketManager::GameOver(const std::string& recordJson) {
-    AddPacket(Make("PUT", PacketType::Offline, "game_over", {}, recordJson));
+    AddPacket(MakeKeyed("PUT", PacketType::Offline, "game_over", {}, recordJson));
 }
 
 void PacketManager::ClientLoad(const std::string& clientId, std::shared_ptr<GameClient> loadedClient, ReplyCallback func) {
-    AddPacket(Make("GET", PacketType::Online, "client_id/" + Enc(clientId),
-                   [loadedClient = std::move(loadedClient), func = std::move(func)](const PacketReply& reply) {
-                       if (reply && reply->rfind("locked", 0) != 0 && loadedClient) {
-                           // A reply that is no profile object goes to func as it is.
-                           if (ProfileResult r = loadedClient->MergeJson(*reply); !r)
-                               VeltraDebug::LogError("Unable To Load Client! " + r.message);
-                       }
-                       if (func) func(reply);
-                   }));
+    Packet p = Make("GET", PacketType::Online, "client_id/" + Enc(clientId),
+                    [loadedClient = std::move(loadedClient), func = std::move(func)](const PacketReply& reply) {
+                        if (reply && reply->rfind("locked", 0) != 0 && loadedClient) {
+                            // A reply that is no profile object goes to func as it is.
+                            if (ProfileResult r = loadedClient->MergeJson(*reply); !r)
+                                VeltraDebug::LogError("Unable To Load Client! " + r.message);
+                        }
+                        if (func) func(reply);
+                    });
+    // Only the player's own record is private to this device.
+    p.SendsKey = clientId == GameClient::MainId();
+    AddPacket(std::move(p));
 }
 
 void PacketManager::Ping(std::function<void(bool)> callBack) {

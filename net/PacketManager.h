@@ -21,6 +21,9 @@
 #include <vector>
 
 class GameClient;
+namespace platform {
+struct HttpResult;
+}
 
 class PacketManager : public engine::Component {
 public:
@@ -70,8 +73,8 @@ public:
     // ---- profile requests -----------------------------------------------------------------
     /// PUT "client" with the whole profile.
     static void ClientNew(ReplyCallback callBack);
-    /// The creation reply's "client_id", "client_un", "client_no" stored as MainId,
-    /// MainUsername and MainNo; false ("Can not Create New Client: " logged) when it does not parse.
+    /// The creation reply's "client_id", "client_un", "client_no" (and "client_key") stored as MainId,
+    /// MainUsername, MainNo (and MainKey); false ("Can not Create New Client: " logged) when it does not parse.
     static bool StoreNewClientReply(const PacketReply& reply);
     /// Saves the profile, then PUTs the listed keys (all keys when the list is
     /// empty) to "client_id/{MainId}". A reply "none" deletes the stored "ClientId".
@@ -119,7 +122,10 @@ public:
     static void GetCommonDB(const std::string& dbName, ReplyCallback callback);
 
 private:
-    static void OnReply(unsigned long long serial, int code, const std::string& text);
+    static void OnReply(unsigned long long serial, const platform::HttpResult& result);
+    /// Queues a restore with the stored save code in front of the refused head, to take
+    /// the record's key from its reply; false (logged) when no save code is stored.
+    static bool RecoverClientKey();
     void SendHead();
     double m_lastTick = -1;
     static inline double s_lastRoundTrip = 0;

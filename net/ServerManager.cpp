@@ -4,6 +4,7 @@
 #include "core/CommonDB.h"
 #include "core/GameDic.h"
 #include "core/GameLang.h"
+#include "core/ServerLink.h"
 #include "core/VeltraDebug.h"
 #include "engine/Files.h"
 #include "engine/InvariantText.h"
@@ -29,7 +30,7 @@
 using platform::Http;
 using platform::HttpHeaders;
 using platform::HttpRequest;
-using platform::HttpResponse;
+using platform::HttpResult;
 
 // ---- the frame pump ------------------------------------------------------------------
 
@@ -80,6 +81,24 @@ const HttpHeaders& GetHeaders() {
     return h;
 }
 
+/// An offline run sends nothing: the failure arrives through the frame pump, as a reply would.
+void OfflineResult(std::function<void(const HttpResult&)> complete) {
+    net::Defer([complete = std::move(complete)] {
+        HttpResult r;
+        r.Error = "No game server in an offline run";
+        complete(r);
+    });
+}
+
+/// The result DownloadTextFile hands over.
+HttpResult FileResult(int status, std::string body, std::string error = {}) {
+    HttpResult r;
+    r.Status = status;
+    r.Body = std::move(body);
+    r.Error = std::move(error);
+    return r;
+}
+
 /// A start-up failure: logged as the failure of an outside service and traced.
 void StartUpError(std::string_view operation, std::string_view error, std::string_view category = "net") {
     VeltraDebug::UnableTo(operation, error);
@@ -98,6 +117,8 @@ std::string g_dbFileName;
 bool g_configPending = false;
 /// A fetch has brought the configuration in this run.
 bool g_configAnswered = false;
+/// A usable server address was stored by an earlier start.
+bool g_addressFromEarlierStart = false;
 
 bool IsDigits(std::string_view s) {
     if (s.empty() || s.size() > 20) return false;
@@ -223,6 +244,9 @@ void ServerManager::Awake() {
     Http::SetAllowHttps(https);
 
     // The best address known before the refresh, so early requests go somewhere sensible.
+    std::string why;
+    g_addressFromEarlierStart =
+        engine::Prefs::HasKey(kAddressKey) && DecipherAddress(engine::Prefs::GetString(kAddressKey), why);
     ResolveAddress();
     g_configAnswered = false;
     InstallRemoteConfig();
@@ -275,58 +299,91 @@ std::string ServerManager::AddressRefreshUrl() { return Scheme + "://" + Website
 
 std::string ServerManager::LogUrl(std::string_view action, const std::string& url) {
     // The restore path carries the save code: only the action name may be shown.
-    if (action.rfind("client_restore", 0) == 0) return ServerBase() + "/api/" + ProjectName + "/client_restore";
+    const std::string shown = serverlink::LogSafeAction(action);
+    if (shown != action) return ServerBase() + "/api/" + ProjectName + "/" + shown;
     return url;
 }
 
-bool ServerManager::IsServerAddress(std::string_view text) {
-    if (text.empty() || text.size() > 261) return false;
-    std::string_view host = text;
-    if (size_t colon = text.rfind(':'); colon != std::string_view::npos) {
-        host = text.substr(0, colon);
-        std::string_view port = text.substr(colon + 1);
-        if (port.empty() || port.size() > 5 || !IsDigits(port)) return false;
-        int n = std::stoi(std::string(port));
-        if (n < 1 || n > 65535) return false;
-    }
-    if (host.empty() || host.size() > 253) return false;
-    // Labels of letters, digits and '-', not starting or ending with '-'; an
-    // IPv4 address is four such labels of digits.
-    size_t start = 0;
-    while (start <= host.size()) {
-        size_t dot = host.find('.', start);
-        std::string_view label = host.substr(start, dot == std::string_view::npos ? dot : dot - start);
-        if (label.empty() || label.size() > 63 || label.front() == '-' || label.back() == '-') return false;
-        for (char c : label)
-            if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-')) return false;
-        if (dot == std::string_view::npos) break;
-        start = dot + 1;
-    }
-    return true;
-}
+bool ServerManager::IsServerAddress(std::string_view text) { return serverlink::IsServerAddress(text); }
 
 std::optional<double> ServerManager::ParseUtc(std::string_view t) {
-    // YYYY-MM-DDTHH:MM:SS.mmmZ
-    if (t.size() != 24 || t[4] != '-' || t[7] != '-' || t[10] != 'T' || t[13] != ':' || t[16] != ':' || t[19] != '.' ||
-        t[23] != 'Z')
-        return std::nullopt;
-    auto num = [&](size_t at, size_t n) -> std::optional<int> {
-        std::string_view part = t.substr(at, n);
-        if (!IsDigits(part)) return std::nullopt;
-        return std::stoi(std::string(part));
+    // YYYY-MM-DDTHH:MM:SS, an optional fraction of a second, then Z or an offset
+    // (+HH:MM, +HHMM or +HH, or with '-'). Only dates that exist are read.
+    size_t at = 0;
+    auto digits = [&](size_t n) -> std::optional<int> {
+        if (t.size() - at < n) return std::nullopt;
+        int v = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const char c = t[at + i];
+            if (c < '0' || c > '9') return std::nullopt;
+            v = v * 10 + (c - '0');
+        }
+        at += n;
+        return v;
     };
-    auto y = num(0, 4), mo = num(5, 2), d = num(8, 2), h = num(11, 2), mi = num(14, 2), s = num(17, 2), ms = num(20, 3);
-    if (!y || !mo || !d || !h || !mi || !s || !ms) return std::nullopt;
-    if (*mo < 1 || *mo > 12 || *d < 1 || *d > 31 || *h > 23 || *mi > 59 || *s > 60) return std::nullopt;
+    auto literal = [&](char c) {
+        if (at >= t.size() || t[at] != c) return false;
+        ++at;
+        return true;
+    };
+    const auto y = digits(4);
+    if (!y || !literal('-')) return std::nullopt;
+    const auto mo = digits(2);
+    if (!mo || !literal('-')) return std::nullopt;
+    const auto d = digits(2);
+    if (!d || !literal('T')) return std::nullopt;
+    const auto h = digits(2);
+    if (!h || !literal(':')) return std::nullopt;
+    const auto mi = digits(2);
+    if (!mi || !literal(':')) return std::nullopt;
+    const auto s = digits(2);
+    if (!s) return std::nullopt;
+    double fraction = 0;
+    if (literal('.')) {
+        // Up to nanoseconds; a dot without digits is no time.
+        int64_t units = 0, scale = 1;
+        size_t count = 0;
+        while (at < t.size() && t[at] >= '0' && t[at] <= '9') {
+            if (++count > 9) return std::nullopt;
+            units = units * 10 + (t[at] - '0');
+            scale *= 10;
+            ++at;
+        }
+        if (count == 0) return std::nullopt;
+        fraction = static_cast<double>(units) / static_cast<double>(scale);
+    }
+    int offsetMinutes = 0;
+    if (literal('Z')) {
+    } else if (at < t.size() && (t[at] == '+' || t[at] == '-')) {
+        const int sign = t[at] == '-' ? -1 : 1;
+        ++at;
+        const auto oh = digits(2);
+        if (!oh) return std::nullopt;
+        std::optional<int> om = 0;
+        if (literal(':')) om = digits(2);
+        else if (at < t.size()) om = digits(2);
+        if (!om || *oh > 23 || *om > 59) return std::nullopt;
+        offsetMinutes = sign * (*oh * 60 + *om);
+    } else {
+        return std::nullopt;
+    }
+    if (at != t.size()) return std::nullopt;
+
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (*mo < 1 || *mo > 12) return std::nullopt;
+    const bool leap = (*y % 4 == 0 && *y % 100 != 0) || *y % 400 == 0;
+    const int monthDays = kDays[*mo - 1] + (*mo == 2 && leap ? 1 : 0);
+    // A leap second (:60) is a time the server may really name.
+    if (*d < 1 || *d > monthDays || *h > 23 || *mi > 59 || *s > 60) return std::nullopt;
     const int64_t days = DaysFromCivil(*y, static_cast<unsigned>(*mo), static_cast<unsigned>(*d));
-    return static_cast<double>(days * 86400 + *h * 3600 + *mi * 60 + *s) + *ms / 1000.0;
+    return static_cast<double>(days * 86400 + *h * 3600 + *mi * 60 + *s - offsetMinutes * 60) + fraction;
 }
 
 // ---- requests ------------------------------------------------------------------------
 
 bool ServerManager::SendRequest(std::string_view kind, std::string_view strRequest,
                                 const std::optional<std::string>& extraInfo, const std::optional<std::string>& jsonDic,
-                                RequestCallback pmCallback, std::string_view requestId) {
+                                ResultCallback pmCallback, std::string_view requestId, std::string_view clientKey) {
     HttpRequest request;
     if (kind == "GET") {
         request.Method = platform::HttpMethod::Get;
@@ -342,81 +399,73 @@ bool ServerManager::SendRequest(std::string_view kind, std::string_view strReque
     request.Url = ApiUrl(strRequest, extraInfo);
     request.TimeoutSeconds = RequestTimeout;
     if (!requestId.empty()) request.Headers.emplace_back("X-Request-Id", std::string(requestId));
+    if (!clientKey.empty()) request.Headers.emplace_back(serverlink::kClientKeyHeader, std::string(clientKey));
 
-    auto complete = [callback = std::move(pmCallback), logUrl = LogUrl(strRequest, request.Url)](const HttpResponse& r) {
-        const std::string text = r.Ok() ? r.Body : r.Error + "\nReqUrl: " + logUrl + "\n";
+    auto complete = [callback = std::move(pmCallback), logUrl = LogUrl(strRequest, request.Url)](const HttpResult& r) {
+        HttpResult result = r;
+        if (!result.Ok()) result.Error += "\nReqUrl: " + logUrl + "\n";
         try {
-            if (callback) callback(r.Status, text);
+            if (callback) callback(result);
         } catch (const std::exception& e) {
             VeltraDebug::LogError(std::string("Call Back Error : ") + e.what() + "\nReqUrl: " + logUrl + "\n");
         }
     };
     if (engine::RunOptions::offline) {
-        net::Defer([complete] {
-            HttpResponse r;
-            r.Error = "No game server in an offline run";
-            complete(r);
-        });
+        OfflineResult(std::move(complete));
         return true;
     }
     Http::Send(std::move(request), std::move(complete));
     return true;
 }
 
-void ServerManager::SendGET(const std::string& url, GetCallback callback, double timeoutSeconds) {
-    auto complete = [callback = std::move(callback)](const HttpResponse& r) {
-        if (!callback) return;
-        if (r.Ok()) callback(r.Body, 200);
-        else callback(r.Error, 404);
-    };
+void ServerManager::SendGET(const std::string& url, ResultCallback callback, double timeoutSeconds) {
+    if (!callback) callback = [](const HttpResult&) {};
     if (engine::RunOptions::offline) {
-        net::Defer([complete] {
-            HttpResponse r;
-            r.Error = "No game server in an offline run";
-            complete(r);
-        });
+        OfflineResult(std::move(callback));
         return;
     }
-    Http::Get(url, std::move(complete), timeoutSeconds, GetHeaders());
+    Http::Get(url, std::move(callback), timeoutSeconds, GetHeaders());
 }
 
 void ServerManager::DownloadTextFile(const std::string& fileName, const std::optional<std::string>& destPath,
-                                     FileCallback callback, std::string_view traceCategory) {
+                                     ResultCallback callback, std::string_view traceCategory) {
     std::string category(traceCategory);
-    SendGET(FileStampUrl(fileName), [fileName, destPath, callback, category](const std::string& stamp, int code) {
+    if (!callback) callback = [](const HttpResult&) {};
+    SendGET(FileStampUrl(fileName), [fileName, destPath, callback, category](const HttpResult& stamp) {
         // A stamp is whole seconds; anything else is no answer at all, and only a
         // stamp the device already has means there is nothing newer.
-        if (code != 200 || !IsDigits(stamp)) {
-            StartUpError("Check " + fileName, code != 200 ? stamp : "the reply is not a time stamp", category);
-            if (callback) callback(code != 200 ? stamp : std::string("no time stamp"), 404);
+        if (!stamp.Ok() || !IsDigits(stamp.Body)) {
+            const std::string why = !stamp.Ok() ? stamp.Error : std::string("the reply is not a time stamp");
+            StartUpError("Check " + fileName, why, category);
+            callback(FileResult(404, {}, why));
             return;
         }
-        if (stamp == engine::Prefs::GetString(fileName, "0")) {
+        if (stamp.Body == engine::Prefs::GetString(fileName, "0")) {
             net::StartUpLog("No newer file for : " + fileName + " is on the server!", category);
-            if (callback) callback(std::nullopt, 400);
+            callback(FileResult(400, {}, "no newer file"));
             return;
         }
         net::StartUpLog("Newer file for : " + fileName + " is on the server!", category);
-        PendingStamps()[fileName] = stamp;
-        SendGET(FileUrl(fileName), [fileName, destPath, callback, category](const std::string& text, int fileCode) {
-            if (fileCode != 200) {
+        PendingStamps()[fileName] = stamp.Body;
+        SendGET(FileUrl(fileName), [fileName, destPath, callback, category](const HttpResult& file) {
+            if (!file.Ok()) {
                 PendingStamps().erase(fileName);
-                StartUpError("Download " + fileName, text, category);
-                if (callback) callback(text, 404);
+                StartUpError("Download " + fileName, file.Error, category);
+                callback(FileResult(404, {}, file.Error));
                 return;
             }
             try {
                 if (destPath) {
                     std::string error;
-                    if (!engine::Files::WriteAtomic(*destPath, Cipher::Encrypt(text), &error))
+                    if (!engine::Files::WriteAtomic(*destPath, Cipher::Encrypt(file.Body), &error))
                         throw std::runtime_error("cannot write " + fileName + ": " + error);
                     CommitFileStamp(fileName);
                 }
-                if (callback) callback(text, 200);
+                callback(FileResult(200, file.Body));
             } catch (const std::exception& e) {
                 PendingStamps().erase(fileName);
                 StartUpError("Download " + fileName, e.what(), category);
-                if (callback) callback(std::string(e.what()), 0);
+                callback(FileResult(0, {}, e.what()));
             }
         });
     });
@@ -432,8 +481,8 @@ void ServerManager::CommitFileStamp(const std::string& fileName) {
 
 void ServerManager::GetServerTime(std::function<void()> done) {
     const double start = SteadySeconds();
-    SendGET(ClockUrl(), [start, done = std::move(done)](const std::string& text, int code) {
-        ApplyServerTime(code == 200 ? text : std::string(), SteadySeconds() - start);
+    SendGET(ClockUrl(), [start, done = std::move(done)](const HttpResult& r) {
+        ApplyServerTime(r.Ok() ? r.Body : std::string(), SteadySeconds() - start);
         if (done) done();
     });
 }
@@ -458,11 +507,11 @@ void ServerManager::FindCountryCode(std::function<void()> done) {
     const std::string url = CountryUrl.empty() ? ServerBase() + "/country" : CountryUrl;
     SendGET(
         url,
-        [done = std::move(done)](const std::string& text, int code) {
-            if (code != 200) {
-                StartUpError("Get Country Code", text);
+        [done = std::move(done)](const HttpResult& r) {
+            if (!r.Ok()) {
+                StartUpError("Get Country Code", r.Error);
             } else {
-                nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+                nlohmann::json j = nlohmann::json::parse(r.Body, nullptr, false);
                 const nlohmann::json* cc = nullptr;
                 if (j.is_object()) {
                     auto it = j.find("countryCode");
@@ -501,10 +550,10 @@ void ServerManager::LoadCommonDB(const std::optional<std::string>& text) {
 void ServerManager::InstallRemoteConfig() {
     RemoteConfigManager::Source = [](std::function<void(RemoteConfigManager::FetchResult)> done) {
         g_configPending = true;
-        SendGET(ApiUrl("config"), [done = std::move(done)](const std::string& text, int code) {
+        SendGET(ApiUrl("config"), [done = std::move(done)](const HttpResult& r) {
             g_configPending = false;
             RemoteConfigManager::FetchResult result;
-            nlohmann::json j = code == 200 ? nlohmann::json::parse(text, nullptr, false) : nlohmann::json();
+            nlohmann::json j = r.Ok() ? nlohmann::json::parse(r.Body, nullptr, false) : nlohmann::json();
             if (j.is_object()) {
                 g_configAnswered = true;
                 result.outcome = RemoteConfigManager::FetchOutcome::Completed;
@@ -520,73 +569,72 @@ void ServerManager::InstallRemoteConfig() {
 // ---- the start-up sequence -------------------------------------------------------------
 
 engine::Routine ServerManager::RefreshIPAdress() {
-    // Replies may arrive after this routine is gone: they only touch these flags.
+    // Replies may arrive after this routine is gone: they only touch this state.
     // Predicates are named, not temporaries of the co_await: g++ 12 destroys
     // those twice when a waiting routine is stopped.
-    auto done = std::make_shared<bool>(false);
-    auto waitDone = [done] { return *done; };
+    struct Boot {
+        bool addressDone = false;
+        bool addressInUse = false;
+        int waiting = 0;
+        std::optional<std::string> dbText;
+    };
+    auto boot = std::make_shared<Boot>();
 
-    // 1. The address page: the server's address, enciphered by the server.
+    // 1. The address page: the server's address, enciphered by the server. A
+    // device that has an address from an earlier start goes on with it; the
+    // page's answer is stored and used for every request sent after it.
+    const bool known = g_addressFromEarlierStart;
     net::StartUpLog("Checking new IP Address...");
-    SendGET(AddressRefreshUrl(), [done](const std::string& text, int code) {
-        *done = true;
-        if (code != 200) {
-            StartUpError("Refresh IP Address", text);
+    SendGET(AddressRefreshUrl(), [boot](const HttpResult& r) {
+        boot->addressDone = true;
+        if (!r.Ok()) {
+            StartUpError("Refresh IP Address", r.Error);
             return;
         }
-        std::string why;
-        if (auto address = DecipherAddress(text, why)) {
-            engine::Prefs::SetString(kAddressKey, Trim(text));
+        std::string reason;
+        if (auto address = DecipherAddress(r.Body, reason)) {
+            engine::Prefs::SetString(kAddressKey, Trim(r.Body));
             engine::Prefs::Save();
+            if (boot->addressInUse) IPAddress = *address;
             net::StartUpLog("IP Adress Changed: " + *address);
         } else {
-            StartUpError("Refresh IP Address", why);
+            StartUpError("Refresh IP Address", reason);
         }
     });
-    co_await engine::WaitUntil(waitDone);
+    if (!known) {
+        auto addressArrived = [boot] { return boot->addressDone; };
+        co_await engine::WaitUntil(addressArrived);
+    }
 
     // 2. The address to use from now on.
     ResolveAddress();
+    boot->addressInUse = true;
 
-    // 3. The server clock.
+    // 3 to 7. The clock, the dictionary, the country and the database file do
+    // not need each other's answers: they go out together.
+    auto finished = [boot] { --boot->waiting; };
+    boot->waiting = 4;
+
     net::StartUpLog("Getting Server Time...");
-    *done = false;
-    GetServerTime([done] { *done = true; });
-    co_await engine::WaitUntil(waitDone);
+    GetServerTime(finished);
 
-    // 4. The dictionary of the chosen language, when the server has a newer one.
     net::StartUpLog("Loading new Dic File...");
     const EnumLangs lang = GameDic::Lang ? GameDic::Lang->EnumLang : GameDic::Store.DefaultEnumLang;
     std::string dicPath = CommonDB::LocalDicPath();
     dicPath.replace(dicPath.find("{0}"), 3, LangName(lang));
-    *done = false;
-    DownloadTextFile(GameLang::DicFileName(lang), dicPath, [done](const std::optional<std::string>&, int) { *done = true; });
-    co_await engine::WaitUntil(waitDone);
+    DownloadTextFile(GameLang::DicFileName(lang), dicPath, [finished](const HttpResult&) { finished(); });
 
-    // 5. The language, with whatever dictionary is on the device now.
-    net::StartUpLog("Init Dic File...");
-    if (GameDic::Lang) GameDic::Lang->Init(UseLocalDic);
-    co_await engine::NextFrame();
+    FindCountryCode(finished);
 
-    // 6. The country (the ad tiers of the database read it).
-    *done = false;
-    FindCountryCode([done] { *done = true; });
-    co_await engine::WaitUntil(waitDone);
-
-    // 7. The common database.
     {
         DbTraceScope trace;
         CommonDB::EnsureLocalCopy();
     }
-    // The file name comes from the remote configuration. When it woke before
-    // this fetch was installed, or its fetch failed, ask now that the address is known.
+    // When the remote configuration woke before this fetch was installed, or its
+    // fetch failed, ask now that the address is known; for a later start.
     if (RemoteConfigManager::Me && !g_configAnswered && !g_configPending)
         RemoteConfigManager::Source([](RemoteConfigManager::FetchResult r) { RemoteConfigManager::OnFetchFinished(r); });
-    if (g_configPending) {
-        const double until = SteadySeconds() + 3.0;
-        auto configDone = [until] { return !g_configPending || SteadySeconds() > until; };
-        co_await engine::WaitUntil(configDone);
-    }
+    // The file name is the configuration's value now: fetched, kept from the last fetch, or the default.
     std::string name = VeltraDebug::InDebugMode() ? DebugDBName : RemoteConfigManager::GetString("db_name");
     if (name.empty()) {
         StartUpError("Fetch CommonDB", "no db_name in the remote configuration", "db");
@@ -595,13 +643,21 @@ engine::Routine ServerManager::RefreshIPAdress() {
     g_dbFileName = name;
     net::StartUpLog("CommonDB Remote file: " + name, "db");
     net::StartUpLog("Loading new CommonDB File...", "db");
-    *done = false;
     DownloadTextFile(
         name, std::nullopt,
-        [done](const std::optional<std::string>& text, int code) {
-            *done = true;
-            LoadCommonDB(code == 200 ? text : std::nullopt);
+        [boot, finished](const HttpResult& r) {
+            if (r.Ok()) boot->dbText = r.Body;
+            finished();
         },
         "db");
-    co_await engine::WaitUntil(waitDone);
+    auto allArrived = [boot] { return boot->waiting <= 0; };
+    co_await engine::WaitUntil(allArrived);
+
+    // The language, with whatever dictionary is on the device now.
+    net::StartUpLog("Init Dic File...");
+    if (GameDic::Lang) GameDic::Lang->Init(UseLocalDic);
+    co_await engine::NextFrame();
+
+    // The common database (its ad tiers read the country).
+    LoadCommonDB(boot->dbText);
 }

@@ -15,6 +15,10 @@
 #include <string>
 #include <string_view>
 
+namespace platform {
+struct HttpResult;
+}
+
 class ServerManager : public engine::Component {
 public:
     static inline ServerManager* Me = nullptr;
@@ -64,26 +68,24 @@ public:
     void OnDestroy() override;
 
     // ---- requests ----------------------------------------------------------------------
-    /// `callback(code, text)`: the body on success, else the error text and the URL.
-    using RequestCallback = std::function<void(int code, const std::string& text)>;
+    /// How every exchange of the link ends: one result (platform/http/Http.h), delivered once by the frame pump.
+    using ResultCallback = std::function<void(const platform::HttpResult& result)>;
     /// GET or PUT of an API action; any other kind does nothing and returns false.
-    /// `requestId` goes out as "X-Request-Id" when given. The callback runs exactly once.
+    /// `requestId` goes out as "X-Request-Id" and `clientKey` as "X-Client-Key" when
+    /// given. The callback runs exactly once; a failure's Error ends with "\nReqUrl: " and the URL as logs may show it.
     static bool SendRequest(std::string_view kind, std::string_view strRequest, const std::optional<std::string>& extraInfo,
-                            const std::optional<std::string>& jsonDic, RequestCallback pmCallback,
-                            std::string_view requestId = {});
-    /// `callback(text, code)`: the body and 200 on success, the error text and 404 otherwise.
-    using GetCallback = std::function<void(const std::string& text, int code)>;
-    static void SendGET(const std::string& url, GetCallback callback, double timeoutSeconds = 5.0);
+                            const std::optional<std::string>& jsonDic, ResultCallback pmCallback,
+                            std::string_view requestId = {}, std::string_view clientKey = {});
+    /// A GET with the no-cache headers.
+    static void SendGET(const std::string& url, ResultCallback callback, double timeoutSeconds = 5.0);
 
-    /// `callback(text, code)`: 200 with the text, 400 and nothing when the server
-    /// has no newer file, 404 or 0 with the error when the check or the download failed.
-    using FileCallback = std::function<void(const std::optional<std::string>& text, int code)>;
     /// Fetches a server file when the server's copy is newer than the last one
     /// fetched. With `destPath` the text is stored there enciphered and the
     /// time stamp is stored after that; without, the caller stores the stamp with
-    /// CommitFileStamp once it has used the text.
+    /// CommitFileStamp once it has used the text. The result: 200 with the text;
+    /// 400 when the server has no newer file; 404 or 0 with the error when the download failed.
     static void DownloadTextFile(const std::string& fileName, const std::optional<std::string>& destPath,
-                                 FileCallback callback, std::string_view traceCategory = "net");
+                                 ResultCallback callback, std::string_view traceCategory = "net");
     /// Stores the time stamp of the copy of `fileName` that just arrived.
     static void CommitFileStamp(const std::string& fileName);
 
@@ -111,7 +113,7 @@ public:
 
     /// A host name or IPv4 address, optionally with ":port" (1..65535).
     static bool IsServerAddress(std::string_view text);
-    /// The server's clock text "YYYY-MM-DDTHH:MM:SS.mmmZ" as UTC seconds since 1970.
+    /// An ISO-8601 date and time of the server ("2024-05-01T12:34:56.789Z", "...:56+02:00", "...:56-0530") as UTC seconds since 1970; nothing for a date that does not exist.
     static std::optional<double> ParseUtc(std::string_view text);
 
     /// The stored-settings key of the server address (spelled so).

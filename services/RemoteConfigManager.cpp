@@ -3,6 +3,7 @@
 #include "core/VeltraDebug.h"
 #include "engine/GameObject.h"
 #include "engine/InvariantText.h"
+#include "engine/Prefs.h"
 #include "engine/Time.h"
 #include "services/AnalyticsService.h"
 
@@ -16,6 +17,9 @@ std::map<std::string, std::string, std::less<>>& Active() {
     return a;
 }
 double g_lastFetch = -1;
+
+/// Where a fetched value is kept for the starts that come before the next fetch answers.
+std::string StoredKey(std::string_view key) { return "RemoteConfig." + std::string(key); }
 } // namespace
 
 void RemoteConfigManager::Awake() {
@@ -45,7 +49,11 @@ void RemoteConfigManager::OnFetchFinished(const FetchResult& r) {
     }
     switch (r.status) {
     case LastFetchStatus::Success:
-        for (const auto& [k, v] : r.values) Active()[k] = v;
+        for (const auto& [k, v] : r.values) {
+            Active()[k] = v;
+            if (Defaults().count(k) != 0) engine::Prefs::SetString(StoredKey(k), v);
+        }
+        engine::Prefs::Save();
         g_lastFetch = engine::Time::realtimeSinceStartup;
         VeltraDebug::Log(engine::Format("Remote data loaded and ready (last fetch time {0}).",
                                         {engine::Arg(engine::InvariantText::FormatF(g_lastFetch, 1))}));
@@ -58,6 +66,7 @@ void RemoteConfigManager::OnFetchFinished(const FetchResult& r) {
 
 std::string RemoteConfigManager::GetString(std::string_view key) {
     if (auto it = Active().find(key); it != Active().end()) return it->second;
+    if (const std::string stored = StoredKey(key); engine::Prefs::HasKey(stored)) return engine::Prefs::GetString(stored);
     if (auto it = Defaults().find(key); it != Defaults().end()) return it->second;
     return {};
 }

@@ -3,7 +3,8 @@
 // is "db_name", the common database's file name on the server; its default is
 // "CommonDB.info". The fetch goes to whatever source is installed (the game
 // server's configuration page on the desktop); until a fetch completes, the
-// default holds.
+// value of the last fetch (kept in stored settings) holds, else the default.
+// Nothing waits for a fetch: a reader takes the value current when it reads.
 #include "engine/Component.h"
 
 #include <functional>
@@ -31,10 +32,10 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-    /// The activated value of a key, else its default, else "".
+    /// The value fetched in this run, else the last fetched one, else its default, else "".
     static std::string GetString(std::string_view key);
     /// Applies a fetch result (logs as the service would, then activates on success).
     static void OnFetchFinished(const FetchResult& result);
-    /// Back to the defaults (tests).
+    /// Forgets this run's fetch (tests); the stored last fetch stays.
     static void Reset();
 };

@@ -43,7 +43,7 @@ struct Transfer {
 struct Completion {
     Http::RequestId id = 0;
     Http::Callback callback;
-    HttpResponse response;
+    HttpResult response;
 };
 
 struct State {
@@ -95,7 +95,7 @@ double SecondsSince(Clock::time_point start) {
 }
 
 void CompleteNow(Http::RequestId id, Http::Callback callback, std::string error) {
-    HttpResponse r;
+    HttpResult r;
     r.Error = std::move(error);
     S().done.push_back(Completion{id, std::move(callback), std::move(r)});
 }
@@ -157,7 +157,7 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 
 void Finish(Transfer* t, CURLcode result) {
     State& s = S();
-    HttpResponse r;
+    HttpResult r;
     r.Seconds = SecondsSince(t->start);
     long status = 0;
     curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);

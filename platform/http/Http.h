@@ -33,8 +33,9 @@ struct HttpRequest {
     size_t MaxReplyBytes = size_t{64} << 20;
 };
 
-/// How one exchange ended.
-struct HttpResponse {
+/// How one exchange ended: the one result type of every request the game makes,
+/// delivered once, on the main thread, by the frame pump.
+struct HttpResult {
     /// The HTTP status; 0 when no response arrived (no server, time-out, dropped connection).
     int Status = 0;
     /// The reply bytes; kept for error statuses too (servers put their reason there).
@@ -49,11 +50,13 @@ struct HttpResponse {
 
     bool Ok() const { return Error.empty(); }
 };
+/// The older name of the same type.
+using HttpResponse = HttpResult;
 
 /// The process-wide client. Use it from one thread only (the main thread).
 class Http {
 public:
-    using Callback = std::function<void(const HttpResponse&)>;
+    using Callback = std::function<void(const HttpResult&)>;
     /// Names one exchange for Cancel; never 0.
     using RequestId = uint64_t;
 

@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -157,10 +159,14 @@ TEST_F(BootTest, OfflineReachesTheHangarAndLaterStartsSendTheWholeProfile) {
     std::string id = ToolOutput("prefs get ClientId --decipher --root " + root.path());
     ASSERT_FALSE(id.empty());
     nlohmann::json local = nlohmann::json::parse(ToolOutput("prefs get ClientData --decipher --root " + root.path()));
+    // The record is private: its key goes with the request (none from a server that has no keys).
+    const std::string key = ToolOutput("prefs get ClientKey --decipher --root " + root.path());
+    platform::HttpHeaders headers;
+    if (!key.empty()) headers.emplace_back("X-Client-Key", key);
     std::string body;
     platform::Http::Get("http://127.0.0.1:" + std::to_string(server->port()) + "/api/airfight/client_id/" + id + "?p=0",
                         [&](const platform::HttpResponse& reply) { body = reply.Ok() ? reply.Body : "failed " + reply.Error; },
-                        5.0, {});
+                        5.0, headers);
     for (int i = 0; i < 500 && body.empty(); ++i) {
         platform::Http::Wait(10);
         platform::Http::Pump();
@@ -234,4 +240,33 @@ TEST(BootScreenshotTest, HangarInEnglishAndPersian) {
         ASSERT_TRUE(std::filesystem::exists(png)) << c.name;
         EXPECT_GT(std::filesystem::file_size(png), 100000u) << "a real picture, not a flat one: " << c.name;
     }
+}
+
+// A server that answers every request three seconds late: the returning player
+// still reaches the hangar in a few round trips, since the start-up's requests
+// that need nothing of each other go out together.
+TEST(SlowServerBootTest, ReturningPlayerReachesTheHangarInAFewRoundTrips) {
+    TempDir dir, root;
+    GameServerProcess server({"--port", "0", "--db", dir.path() + "/server.db", "--delay", "3"}, dir.path() + "/server.log");
+    ASSERT_GT(server.port(), 0) << server.firstLine();
+    const std::string args = "--root " + root.path() + " --seed 3 --set AppStore.ServerPort=" +
+                             std::to_string(server.port()) + " --set AppStore.IpAddress=127.0.0.1 --tag tut_finished=1 ";
+    // The first start makes the record; it runs on past the hangar until the reply is in.
+    GameRun first = RunHeadlessGame(args + "--max-seconds 16");
+    ASSERT_EQ(first.status, 0) << first.out;
+    ASSERT_FALSE(ToolOutput("prefs get ClientId --decipher --root " + root.path()).empty()) << "no record made";
+    // Wall-clock time: the run ends as the hangar shows.
+    const auto start = std::chrono::steady_clock::now();
+    GameRun r = RunHeadlessGame(args + "--trace section --until section=Home --max-seconds 40");
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_EQ(r.status, 0) << r.out;
+    ASSERT_NE(r.out.find("[section] Home"), std::string::npos) << r.out;
+    std::cout << "returning player in the hangar after " << seconds << " s with a 3 s server delay\n";
+    // The sanitizer build runs the game's own frames slower than real time.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr double kLimit = 16.0;
+#else
+    constexpr double kLimit = 10.0;
+#endif
+    EXPECT_LT(seconds, kLimit) << r.out;
 }

@@ -42,9 +42,13 @@ protected:
     }
     /// Runs the download with a fetch that answers at once.
     void RunDownload(std::string body, int code, bool* allPresent = nullptr) {
-        auto fetch = [this, body, code](const std::string& url, std::function<void(const std::string&, int)> done) {
+        auto fetch = [this, body, code](const std::string& url, std::function<void(const platform::HttpResult&)> done) {
             urls.push_back(url);
-            done(body, code);
+            platform::HttpResult r;
+            r.Status = code;
+            r.Body = body;
+            if (code != 200) r.Error = body;
+            done(r);
         };
         owner->StartCoroutine(TerrainTextureDownload::Run(fetch, allPresent));
         StepFrames(3);

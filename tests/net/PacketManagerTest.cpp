@@ -6,6 +6,7 @@
 #include "core/VeltraDebug.h"
 #include "engine/Prefs.h"
 #include "engine/RunOptions.h"
+#include "platform/http/Http.h"
 
 #include <chrono>
 
@@ -233,6 +234,46 @@ TEST_F(Queue, NoneIsTheLiteralReplyOnly) {
     EXPECT_EQ(o.reply, PacketReply("none"));
     EXPECT_FALSE(engine::Prefs::HasKey(GameClient::kClientIdKey));
     EXPECT_TRUE(engine::Prefs::HasKey(GameClient::kClientDataKey));
+}
+
+TEST_F(Queue, UpdateQueuedBehindTheCreationReachesTheNewRecord) {
+    // The start-up sends the cleaned name before the creation's reply is in.
+    Profile().name = "Ace";
+    PacketManager::ClientNew([](const PacketReply& r) { PacketManager::StoreNewClientReply(r); });
+    Outcome o;
+    PacketManager::ClientUpdate(o.Record(), {"name"});
+    PacketManager::ClientLaterUpdate({});
+    ASSERT_TRUE(Drain());
+    const std::string id = GameClient::MainId();
+    ASSERT_NE(id, "-") << "the update's answer must not forget the record just made";
+    EXPECT_EQ(Json(o.reply).value("_id", ""), id);
+    EXPECT_EQ(ServerRequests("PUT /api/airfight/client_id/" + id + " "), 1);
+    EXPECT_EQ(ServerRequests("GET /api/airfight/later/" + id + " "), 1);
+    EXPECT_EQ(ServerRequests("PUT /api/airfight/client_id/- "), 0);
+}
+
+// Runs once the server hands out profile keys; skipped against a server that does not.
+TEST_F(Queue, ProfileWithoutItsKeyIsRefusedThenFetchesTheKeyWithItsSaveCode) {
+    Profile();
+    CreateAccount();
+    const std::string key = GameClient::MainKey();
+    if (key.empty()) GTEST_SKIP() << "this server hands out no profile keys";
+    // Without the key the server refuses the record.
+    int status = -1;
+    ServerManager::SendRequest("GET", "client_id/" + GameClient::MainId(), std::nullopt, std::nullopt,
+                               [&](const platform::HttpResult& r) { status = r.Status; });
+    ASSERT_TRUE(RunUntil([&] { return status != -1; }));
+    EXPECT_EQ(status, 403);
+    // A profile stored before records had keys asks for it once, then goes on.
+    engine::Prefs::DeleteKey(GameClient::kClientKeyKey);
+    Outcome o;
+    PacketManager::ClientUpdate(o.Record());
+    ASSERT_TRUE(Drain());
+    EXPECT_EQ(o.calls, 1);
+    EXPECT_TRUE(o.reply.has_value());
+    EXPECT_EQ(GameClient::MainKey(), key);
+    EXPECT_EQ(ServerRequests("PUT /api/airfight/client_restore "), 1);
+    for (const std::string& l : logLines) EXPECT_EQ(l.find(key), std::string::npos) << l;
 }
 
 // ---- faults --------------------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 using nettest::NetFixture;
 
@@ -36,6 +37,16 @@ namespace {
             return ::testing::AssertionFailure() << "missing (in order) '" << w << "' in:\n" << all;
         }
         at = static_cast<size_t>(it - lines.begin()) + 1;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+/// True when every one of `before` comes earlier in `lines` than `after`.
+::testing::AssertionResult AllBefore(const std::vector<std::string>& lines, const std::vector<std::string>& before,
+                                     const std::string& after) {
+    for (const std::string& b : before) {
+        ::testing::AssertionResult r = InOrder(lines, {b, after});
+        if (!r) return r;
     }
     return ::testing::AssertionSuccess();
 }
@@ -64,12 +75,16 @@ protected:
 TEST_F(StartUp, RunsInOrderAndFetchesOnlyNewerFiles) {
     const std::string address = "127.0.0.1:" + std::to_string(Port());
     std::vector<std::string> first = Boot();
+    // A first start waits for the address; then the steps that need nothing of
+    // each other go out together, and the language and the database follow their answers.
     EXPECT_TRUE(InOrder(first, {"Checking new IP Address...", "IP Adress Changed: " + address, "Getting Server Time...",
-                                "Server Time : *", "Loading new Dic File...",
-                                "Newer file for : Dicen.txt is on the server!", "Init Dic File...", "Country Code: ZZ",
-                                "Writing CommonDB for the first time", "CommonDB Remote file: CommonDB.info",
-                                "Loading new CommonDB File...", "Newer file for : CommonDB.info is on the server!",
-                                "DB Load Info Done"}));
+                                "Loading new Dic File...", "Writing CommonDB for the first time",
+                                "CommonDB Remote file: CommonDB.info", "Loading new CommonDB File...",
+                                "Init Dic File...", "DB Load Info Done"}));
+    EXPECT_TRUE(AllBefore(first,
+                          {"Server Time : *", "Newer file for : Dicen.txt is on the server!", "Country Code: ZZ",
+                           "Newer file for : CommonDB.info is on the server!"},
+                          "Init Dic File..."));
     EXPECT_EQ(ServerManager::IPAddress, address);
     EXPECT_EQ(CommonDB::CountryCode, "ZZ");
     // The clock counts UTC seconds since 1970.
@@ -81,8 +96,10 @@ TEST_F(StartUp, RunsInOrderAndFetchesOnlyNewerFiles) {
     EXPECT_NE(engine::Prefs::GetString("CommonDB.info", "0"), "0");
 
     std::vector<std::string> second = Boot();
-    EXPECT_TRUE(InOrder(second, {"No newer file for : Dicen.txt is on the server!",
-                                 "No newer file for : CommonDB.info is on the server!", "DB Load Info Done"}));
+    EXPECT_TRUE(AllBefore(second,
+                          {"No newer file for : Dicen.txt is on the server!",
+                           "No newer file for : CommonDB.info is on the server!"},
+                          "DB Load Info Done"));
     EXPECT_FALSE(Has(second, "Writing CommonDB for the first time"));
 }
 
@@ -91,14 +108,22 @@ TEST_F(StartUp, DatabaseNameComesFromTheRemoteConfiguration) {
     m_settings.Api.DbName = "Season2.info";
     std::filesystem::copy_file(m_serverDir.path() + "/files/CommonDB.info", m_serverDir.path() + "/files/Season2.info");
     StartServer();
-    // Whichever wakes first, the transport or the remote configuration.
+    // Whichever wakes first, the transport or the remote configuration, the
+    // fetch brings the name; the database step takes the name current when it
+    // runs, so a start after that fetch uses it without waiting for another.
     for (bool configFirst : {false, true}) {
         SCOPED_TRACE(configFirst ? "configuration first" : "transport first");
         engine::Prefs::DeleteKey("Season2.info");
+        engine::Prefs::DeleteKey("RemoteConfig.db_name");
         RemoteConfigManager::Reset();
+        BuildScene(true, true, configFirst);
+        EXPECT_TRUE(RunUntil([] { return RemoteConfigManager::GetString("db_name") == "Season2.info"; }));
+        EXPECT_TRUE(RunUntil([] { return engine::Watch::Get("db-loaded").has_value(); }));
+        TakeTrace();
+        EndScene();
+        RemoteConfigManager::Reset(); // a new start of the game
         std::vector<std::string> lines = Boot(true, configFirst);
-        EXPECT_TRUE(InOrder(lines, {"CommonDB Remote file: Season2.info",
-                                    "Newer file for : Season2.info is on the server!", "DB Load Info Done"}));
+        EXPECT_TRUE(InOrder(lines, {"CommonDB Remote file: Season2.info", "DB Load Info Done"}));
         EXPECT_NE(engine::Prefs::GetString("Season2.info", "0"), "0");
     }
 }
@@ -108,16 +133,54 @@ TEST_F(StartUp, WithTheServerDownLoadsTheCachedDatabase) {
     const std::string stamp = engine::Prefs::GetString("CommonDB.info");
     StopServer();
     std::vector<std::string> lines = Boot();
-    EXPECT_TRUE(InOrder(lines, {"Checking new IP Address...", "KTV## Unable to Refresh IP Address : *",
-                                "Getting Server Time...", "Loading new Dic File...", "Init Dic File...",
-                                "KTV## Unable to Get Country Code : *", "CommonDB Remote file: CommonDB.info",
-                                "KTV## Unable to Check CommonDB.info : *", "DB Load Info Done"}));
+    EXPECT_TRUE(InOrder(lines, {"Checking new IP Address...", "Getting Server Time...", "Loading new Dic File...",
+                                "CommonDB Remote file: CommonDB.info", "Init Dic File...", "DB Load Info Done"}));
+    EXPECT_TRUE(AllBefore(lines,
+                          {"KTV## Unable to Refresh IP Address : *", "KTV## Unable to Get Country Code : *",
+                           "KTV## Unable to Check CommonDB.info : *"},
+                          "DB Load Info Done"));
     // A request that failed is a failure, not an answer that nothing is newer.
     EXPECT_FALSE(Has(lines, "No newer file for : CommonDB.info is on the server!"));
     // The address from the last start is kept; the clock follows the device.
     EXPECT_EQ(ServerManager::IPAddress, "127.0.0.1:" + std::to_string(Port()));
     EXPECT_NEAR(ServerManager::CurrentTimeRough(), UtcNow(), 2);
     EXPECT_EQ(engine::Prefs::GetString("CommonDB.info"), stamp);
+}
+
+TEST_F(StartUp, ReturningDeviceAsksEverythingAtOnceAndNeverWaitsForTheConfiguration) {
+    Boot(true);
+    // The address page now names the server differently; every reply is a
+    // second late. The old sequence took a second per step and up to three more
+    // for the configuration; a start now takes one round trip.
+    StopServer();
+    const std::string renamed = "localhost:" + std::to_string(Port());
+    m_settings.Address = renamed;
+    StartServer();
+    server::Faults slow;
+    slow.DelaySeconds = 1.0;
+    SetFaults(slow);
+    const auto start = std::chrono::steady_clock::now();
+    BuildScene(true, true, true);
+    ASSERT_TRUE(RunUntil([] { return engine::Watch::Get("db-loaded").has_value(); }));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 2.0);
+    EXPECT_TRUE(InOrder(TakeTrace(), {"CommonDB Remote file: CommonDB.info", "DB Load Info Done"}));
+    // The page's answer came while the rest went on; it holds from then on.
+    EXPECT_TRUE(RunUntil([&] { return ServerManager::IPAddress == renamed; }, 3.0)) << ServerManager::IPAddress;
+    EndScene();
+}
+
+TEST_F(StartUp, ServerThatNeverAnswersHoldsTheStartNoLongerThanOneTimeOut) {
+    Boot();
+    server::Faults silent;
+    silent.DelaySeconds = 60;
+    SetFaults(silent);
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<std::string> lines = Boot();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // Every request's own time-out is 5 s, and they run side by side.
+    EXPECT_LT(seconds, 6.5);
+    EXPECT_TRUE(InOrder(lines, {"KTV## Unable to Check CommonDB.info : *", "DB Load Info Done"}));
 }
 
 TEST_F(StartUp, OfflineRunFailsEveryRequestAtOnceAndStillLoads) {
@@ -161,10 +224,12 @@ TEST_F(StartUp, GarbageServerChangesNothingStored) {
     faults.Garbage = true;
     SetFaults(faults);
     std::vector<std::string> lines = Boot();
-    EXPECT_TRUE(InOrder(lines, {"KTV## Unable to Refresh IP Address : not an enciphered address*",
-                                "KTV## Unable to Check Dicen.txt : the reply is not a time stamp",
-                                "KTV## Unable to Get Country Code : *",
-                                "KTV## Unable to Check CommonDB.info : the reply is not a time stamp", "DB Load Info Done"}));
+    EXPECT_TRUE(AllBefore(lines,
+                          {"KTV## Unable to Refresh IP Address : not an enciphered address*",
+                           "KTV## Unable to Check Dicen.txt : the reply is not a time stamp",
+                           "KTV## Unable to Get Country Code : *",
+                           "KTV## Unable to Check CommonDB.info : the reply is not a time stamp"},
+                          "DB Load Info Done"));
     // The record's address, still enciphered; no stamps.
     EXPECT_EQ(ServerManager::IPAddress, "127.0.0.1");
     EXPECT_EQ(*Cipher::Decrypt(engine::Prefs::GetString(ServerManager::kAddressKey)).text, "127.0.0.1");
@@ -251,9 +316,52 @@ TEST(ServerManagerAddress, AcceptsHostsAndAddressesOnly) {
 TEST(ServerManagerClock, ParsesTheServersUtcText) {
     EXPECT_DOUBLE_EQ(*ServerManager::ParseUtc("1970-01-01T00:00:00.000Z"), 0.0);
     EXPECT_DOUBLE_EQ(*ServerManager::ParseUtc("2024-05-01T12:34:56.789Z"), 1714566896.789);
-    for (const char* bad : {"", "2024-05-01 12:34:56.789Z", "2024-13-01T12:34:56.789Z", "2024-05-01T12:34:56Z",
-                            "garbage garbage garbage!", "2024-05-01T12:34:56.789+"})
+    for (const char* bad : {"", "2024-05-01 12:34:56.789Z", "2024-13-01T12:34:56.789Z", "garbage garbage garbage!",
+                            "2024-05-01T12:34:56.789+"})
         EXPECT_FALSE(ServerManager::ParseUtc(bad)) << bad;
+}
+
+TEST(ServerManagerClock, ReadsEveryIsoFormOfAnExistingDateOnly) {
+    // 2024-05-01T12:34:56Z is 1714566896.
+    struct Case {
+        const char* text;
+        std::optional<double> utc;
+    };
+    const Case cases[] = {
+        {"2024-05-01T12:34:56Z", 1714566896.0},
+        {"2024-05-01T12:34:56.5Z", 1714566896.5},
+        {"2024-05-01T14:34:56+02:00", 1714566896.0},
+        {"2024-05-01T07:04:56-0530", 1714566896.0},
+        {"2024-05-01T13:34:56.250+01", 1714566896.25},
+        {"2024-05-01T12:34:56-00:00", 1714566896.0},
+        {"2024-02-29T00:00:00Z", 1709164800.0},
+        {"2000-02-29T00:00:00Z", 951782400.0},
+        {"2024-12-31T23:59:60Z", 1735689600.0},
+        {"2024-02-31T12:00:00.000Z", std::nullopt},
+        {"2023-02-29T12:00:00Z", std::nullopt},
+        {"1900-02-29T12:00:00Z", std::nullopt},
+        {"2024-04-31T12:00:00Z", std::nullopt},
+        {"2024-05-00T12:00:00Z", std::nullopt},
+        {"2024-05-01T24:00:00Z", std::nullopt},
+        {"2024-05-01T12:60:00Z", std::nullopt},
+        {"2024-05-01T12:34:56", std::nullopt},
+        {"2024-05-01T12:34:56.Z", std::nullopt},
+        {"2024-05-01T12:34:56.1234567890Z", std::nullopt},
+        {"2024-05-01T12:34:56+2:00", std::nullopt},
+        {"2024-05-01T12:34:56+24:00", std::nullopt},
+        {"2024-05-01T12:34:56+02:60", std::nullopt},
+        {"2024-05-01T12:34:56+02:", std::nullopt},
+        {"2024-05-01T12:34:56Z ", std::nullopt},
+        {"2024-5-01T12:34:56Z", std::nullopt},
+        {"+024-05-01T12:34:56Z", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<double> got = ServerManager::ParseUtc(c.text);
+        ASSERT_EQ(got.has_value(), c.utc.has_value()) << c.text;
+        if (got) {
+            EXPECT_DOUBLE_EQ(*got, *c.utc) << c.text;
+        }
+    }
 }
 
 TEST(ServerManagerClock, HalfTheRoundTripIsAdded) {

@@ -113,6 +113,9 @@ TEST_F(AndroidPluginTest, SecondBridgeRemovesItself) {
 }
 
 TEST_F(AndroidPluginTest, RemoteConfigKeepsTheDefaultUntilAFetchSucceeds) {
+    testing_support::TempDir root;
+    engine::Files::SetPersistentDataPath(root.path());
+    engine::Prefs::Reset();
     RemoteConfigManager::Reset();
     EXPECT_EQ(RemoteConfigManager::GetString("db_name"), "CommonDB.info");
     RemoteConfigManager::FetchResult failed;
@@ -124,7 +127,18 @@ TEST_F(AndroidPluginTest, RemoteConfigKeepsTheDefaultUntilAFetchSucceeds) {
     ok.values["db_name"] = "CommonDB2.info";
     RemoteConfigManager::OnFetchFinished(ok);
     EXPECT_EQ(RemoteConfigManager::GetString("db_name"), "CommonDB2.info");
+    // The next start reads the last fetch's value until its own fetch answers;
+    // only the keys the game knows are kept.
     RemoteConfigManager::Reset();
+    engine::Prefs::Reset();
+    EXPECT_EQ(RemoteConfigManager::GetString("db_name"), "CommonDB2.info");
+    ok.values = {{"db_name", "CommonDB3.info"}, {"promo", "x"}};
+    RemoteConfigManager::OnFetchFinished(ok);
+    EXPECT_EQ(RemoteConfigManager::GetString("db_name"), "CommonDB3.info");
+    EXPECT_FALSE(engine::Prefs::HasKey("RemoteConfig.promo"));
+    RemoteConfigManager::Reset();
+    engine::Prefs::Reset();
+    engine::Files::SetPersistentDataPath("");
 }
 
 TEST_F(AndroidPluginTest, TagsAreForwardedAsEventsAndListedOnesAsPushTags) {
