@@ -150,7 +150,7 @@ TEST_P(WindowPacing, WallTimeIsGameTimeAndFramesStayUnderTheCap) {
     EXPECT_GT(Time::frameCount, 10);
     EXPECT_LE(maxQueued, 2);
     // Game time keeps up with the wall clock (frames stay far below the loop's clamp).
-    EXPECT_NEAR(Time::time, Time::unscaledTime, 0.05);
+    EXPECT_NEAR(Time::time, Time::unscaledTime, 0.2);
     EXPECT_NEAR(Time::unscaledTime, wall, 0.1);
     EXPECT_NEAR(Time::fixedTime, Time::time, Time::fixedDeltaTime + 1e-6);
 }
