@@ -42,7 +42,7 @@ constexpr float kHomeAngle = 2.2f;
 
 void ScaleRoom(const content::HangarRoom& room) {
     std::vector<std::pair<Transform*, std::pair<Vector3, Quaternion>>> keep;
-    for (Transform* t : {room.fighterSpot, room.cameraHome, room.promoTarget, room.buyCamera, room.specialPrize})
+    for (Transform* t : {room.fighterSpot, room.cameraHome, room.promoTarget, room.buyCamera})
         if (t) keep.push_back({t, {t->position(), t->rotation()}});
     room.root->transform()->SetLocalScale(Vector3(kRoomScale, kRoomScale, kRoomScale));
     for (auto& [t, pose] : keep) t->SetPositionAndRotation(pose.first, pose.second);

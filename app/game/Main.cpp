@@ -113,6 +113,7 @@ int main(int argc, char** argv) {
         so.height = opt.height;
         so.fullscreen = opt.fullscreen;
         so.vsync = opt.vsync;
+        if (opt.fps) so.fps = *opt.fps;
         if (opt.screenshot) {
             // A capture is the same picture on every machine: fixed frames, drawn only when due.
             so.fixedFrameSeconds = 1.0 / 60.0;

@@ -28,7 +28,8 @@ const char* Usage() {
            "  --at SECONDS          game time of the screenshot (default 3)\n"
            "  --width N, --height N window size in pixels (default 1280 x 720)\n"
            "  --fullscreen          start in full screen (F11 or Alt+Enter toggles)\n"
-           "  --no-vsync            no vsync; frames are capped at the target rate\n";
+           "  --no-vsync            no vsync (frames are still capped at the target rate)\n"
+           "  --fps N               the window's frame-rate cap (default: the game's 60; 0: the display's refresh)\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -59,6 +60,16 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         else if (a == "--dump-profile") o.dumpProfile = true;
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--no-vsync") o.vsync = false;
+        else if (a == "--fps") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            auto n = engine::InvariantText::ParseInt(*v);
+            if (!n || *n < 0 || *n > 1000) {
+                error = "--fps needs a whole number of frames a second (0..1000)";
+                return std::nullopt;
+            }
+            o.fps = static_cast<int>(*n);
+        }
         else if (a == "--screenshot" || a == "--at" || a == "--width" || a == "--height") {
             auto v = value();
             if (!v) return std::nullopt;

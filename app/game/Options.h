@@ -29,6 +29,8 @@ struct Options {
     int height = 720;
     bool fullscreen = false;
     bool vsync = true;
+    /// Frames a second the window holds to (0: the display's refresh rate); unset, the game's target.
+    std::optional<int> fps;
 };
 
 /// Parses argv; on failure returns nullopt and sets `error`.

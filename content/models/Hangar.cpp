@@ -223,7 +223,30 @@ HangarRoom BuildHangar(GameObject* parent) {
     room.cameraHome->LookAt(room.promoTarget->position());
     room.buyCamera = AddMarker("BuyAnimationCamera", room.root, Vector3(-6.0f, 2.0f, 10.0f))->transform();
     room.buyCamera->LookAt(room.promoTarget->position());
-    room.specialPrize = AddMarker("TransSpecialPrize", room.root, Vector3(0, 6.0f, -4.0f))->transform();
+    // The special prize: a wrapped crate on a plinth in the open floor beside the fighter.
+    // The home screen's prize icon hangs just over its bow, so it reads as this crate's
+    // label rather than a star dropped on the floor.
+    const Vector3 prizeAt(-8.0f, 0.0f, 2.0f);
+    {
+        MeshKit k("Special Prize");
+        k.planarUv = false;
+        k.SetColor(46, 52, 64);
+        k.Cylinder(prizeAt, prizeAt + Vector3(0, 0.2f, 0), 0.95f, 0.9f, 20);
+        const float box = 1.0f, base = 0.2f;
+        const Vector3 mid = prizeAt + Vector3(0, base + box * 0.5f, 0);
+        k.SetColor(196, 34, 48);
+        k.Box(mid, Vector3(box, box, box));
+        // Gold ribbons round the crate both ways, and a bow on the lid.
+        k.SetColor(240, 196, 60);
+        k.Box(mid, Vector3(box + 0.03f, box + 0.03f, 0.18f));
+        k.Box(mid, Vector3(0.18f, box + 0.03f, box + 0.03f));
+        const Vector3 lid = prizeAt + Vector3(0, base + box, 0);
+        k.Sphere(lid + Vector3(-0.16f, 0.09f, 0), Vector3(0.19f, 0.1f, 0.09f), 10, 6);
+        k.Sphere(lid + Vector3(0.16f, 0.09f, 0), Vector3(0.19f, 0.1f, 0.09f), 10, 6);
+        AddMeshObject("Special Prize", room.root, k.Finish(), Props());
+        room.specialPrize =
+            AddMarker("TransSpecialPrize", room.root, lid + Vector3(0, 0.7f, 0))->transform();
+    }
     return room;
 }
 

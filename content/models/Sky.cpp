@@ -8,14 +8,26 @@
 
 namespace content {
 
+namespace {
+std::vector<engine::Color32> SkyPixels(SkyKind kind, int w, int h);
+}
+
 engine::TexturePtr SkyTexture(SkyKind kind) {
     static std::map<int, engine::TexturePtr> cache;
     auto it = cache.find(static_cast<int>(kind));
     if (it != cache.end()) return it->second;
     const int w = 1024, h = 256;
-    auto tex = std::make_shared<engine::Texture2D>(w, h);
+    // Painted when first drawn or read: a headless run never spends the time.
+    auto tex = std::make_shared<engine::Texture2D>(w, h, [kind] { return SkyPixels(kind, w, h); });
     tex->name = "Sky";
     tex->wrapMode = engine::TextureWrapMode::Repeat;
+    cache.emplace(static_cast<int>(kind), tex);
+    return tex;
+}
+
+namespace {
+std::vector<engine::Color32> SkyPixels(SkyKind kind, int w, int h) {
+    std::vector<engine::Color32> px(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             float u = (x + 0.5f) / w, v = (y + 0.5f) / h; // v: height of the direction above the horizon (0 level, 1 straight up)
@@ -58,11 +70,10 @@ engine::TexturePtr SkyTexture(SkyKind kind) {
                 break;
             }
             }
-            tex->SetPixel(x, y, c);
+            px[static_cast<size_t>(y) * w + x] = c;
         }
-    tex->Apply();
-    cache.emplace(static_cast<int>(kind), tex);
-    return tex;
+    return px;
 }
+} // namespace
 
 } // namespace content

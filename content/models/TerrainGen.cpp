@@ -241,12 +241,11 @@ std::vector<Color32> ColorPixels(int level, int tile, int size) {
 } // namespace
 
 engine::TexturePtr TerrainColorMap(int level, int tile, int size) {
-    auto tex = std::make_shared<engine::Texture2D>(size, size);
+    // Painted when first drawn or read: a headless run never spends the time.
+    auto tex = std::make_shared<engine::Texture2D>(size, size, [=] { return ColorPixels(level, tile, size); });
     tex->name = "Lv" + std::to_string(level) + "-" + std::to_string(tile) + " built-in";
     tex->wrapMode = engine::TextureWrapMode::Clamp;
     tex->filterMode = engine::FilterMode::Bilinear;
-    tex->pixels() = ColorPixels(level, tile, size);
-    tex->Apply();
     return tex;
 }
 

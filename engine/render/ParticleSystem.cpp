@@ -1,6 +1,7 @@
 #include "engine/render/ParticleSystem.h"
 
 #include "engine/GameObject.h"
+#include "engine/RunOptions.h"
 #include "engine/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Registry.h"
@@ -201,6 +202,20 @@ void ParticleSystem::Simulate(float dt) {
     m_hasLastPosition = true;
 }
 
-void ParticleSystem::LateUpdate() { Simulate(Time::deltaTime); }
+void ParticleSystem::AdvanceCycle(float dt) {
+    m_particles.clear();
+    if (!m_playing || dt <= 0.0f) return;
+    m_time += dt;
+    if (m_time < duration) return;
+    if (loop) m_time = std::fmod(m_time, std::max(duration, 1e-3f));
+    else m_playing = false;
+}
+
+void ParticleSystem::LateUpdate() {
+    // Only the renderer reads the particles: with nothing drawn, the system keeps its
+    // cycle (playing, time, end) and makes no particles.
+    if (RunOptions::headless) AdvanceCycle(Time::deltaTime);
+    else Simulate(Time::deltaTime);
+}
 
 } // namespace engine

@@ -3,7 +3,7 @@
 // emit from, and per-particle life with colour and size easing towards their
 // end values. Simulation runs in LateUpdate on game time, after everything has
 // moved, with the system's own random source, so effects never disturb the
-// game's random sequence. The renderer draws the particles as camera-facing
+// game's random sequence. Headless runs keep only the cycle, not the particles. The renderer draws the particles as camera-facing
 // quads from one texture atlas (cells: 0 soft puff, 1 spark, 2 flash star, 3 streak).
 #include "engine/Component.h"
 #include "engine/Random.h"
@@ -145,6 +145,8 @@ public:
 
 private:
     void EmitOne(const Vector3& origin, const Vector3& emitterVelocity);
+    /// The cycle's clock without particles (headless runs).
+    void AdvanceCycle(float seconds);
     float Draw(const MinMax& r) { return r.min == r.max ? r.min : m_random.Range(r.min, r.max); }
 
     std::vector<Particle> m_particles;

@@ -32,12 +32,26 @@ Texture2D::Texture2D(int width, int height)
     : m_width(std::max(1, width)), m_height(std::max(1, height)),
       m_pixels(static_cast<size_t>(m_width) * m_height, Color32(255, 255, 255, 255)), m_id(g_nextTextureId++) {}
 
+Texture2D::Texture2D(int width, int height, PixelSource make)
+    : m_width(std::max(1, width)), m_height(std::max(1, height)), m_source(std::move(make)), m_id(g_nextTextureId++) {}
+
+std::vector<Color32>& Texture2D::Painted() const {
+    if (m_source) {
+        PixelSource make = std::move(m_source);
+        m_source = nullptr;
+        m_pixels = make();
+        m_pixels.resize(static_cast<size_t>(m_width) * m_height, Color32(255, 255, 255, 255));
+    }
+    return m_pixels;
+}
+
 Texture2D::~Texture2D() {
     if (onDestroyed) onDestroyed(m_id);
 }
 
 Color32 Texture2D::GetPixel(int x, int y) const {
-    if (m_pixels.empty()) return Color32(255, 255, 255, 255);
+    const std::vector<Color32>& px = Painted();
+    if (px.empty()) return Color32(255, 255, 255, 255);
     if (wrapMode == TextureWrapMode::Clamp) {
         x = std::clamp(x, 0, m_width - 1);
         y = std::clamp(y, 0, m_height - 1);
@@ -45,12 +59,13 @@ Color32 Texture2D::GetPixel(int x, int y) const {
         x = ((x % m_width) + m_width) % m_width;
         y = ((y % m_height) + m_height) % m_height;
     }
-    return m_pixels[static_cast<size_t>(y) * m_width + x];
+    return px[static_cast<size_t>(y) * m_width + x];
 }
 
 void Texture2D::SetPixel(int x, int y, Color32 c) {
-    if (x < 0 || y < 0 || x >= m_width || y >= m_height || m_pixels.empty()) return;
-    m_pixels[static_cast<size_t>(y) * m_width + x] = c;
+    std::vector<Color32>& px = Painted();
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height || px.empty()) return;
+    px[static_cast<size_t>(y) * m_width + x] = c;
 }
 
 Color Texture2D::GetPixelBilinear(float u, float v) const {
@@ -104,6 +119,7 @@ bool Texture2D::LoadImage(const uint8_t* bytes, size_t size) {
     std::optional<ImageSize> probed = ProbeJpeg(bytes, size);
     if (!probed) probed = ProbePng(bytes, size);
     if (!probed) return false;
+    m_source = nullptr;
     if (!decodeImages) {
         m_width = probed->width;
         m_height = probed->height;

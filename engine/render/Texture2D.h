@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,8 +26,14 @@ struct ImageSize {
 
 class Texture2D {
 public:
+    /// Makes a texture's width x height pixels, row-major from the bottom row up.
+    using PixelSource = std::function<std::vector<Color32>()>;
+
     /// A `width` x `height` texture, opaque white, repeating.
     Texture2D(int width, int height);
+    /// A generated texture whose pixels `make` paints the first time anything reads them,
+    /// so a run that never draws (headless) never pays for them.
+    Texture2D(int width, int height, PixelSource make);
     Texture2D(const Texture2D&) = delete;
     Texture2D& operator=(const Texture2D&) = delete;
     ~Texture2D();
@@ -45,9 +52,11 @@ public:
     bool LoadImage(const std::vector<uint8_t>& bytes) { return LoadImage(bytes.data(), bytes.size()); }
 
     /// Row-major from the bottom row up, width x height entries (empty when only probed).
-    const std::vector<Color32>& pixels() const { return m_pixels; }
-    std::vector<Color32>& pixels() { return m_pixels; }
-    bool hasPixels() const { return !m_pixels.empty(); }
+    const std::vector<Color32>& pixels() const { return Painted(); }
+    std::vector<Color32>& pixels() { return Painted(); }
+    bool hasPixels() const { return !m_pixels.empty() || m_source; }
+    /// Whether the pixels exist yet (a generated texture paints them on first read).
+    bool pixelsPainted() const { return !m_source; }
     Color32 GetPixel(int x, int y) const;
     void SetPixel(int x, int y, Color32 c);
     /// Bilinear sample at texture coordinates (u, v), wrapping by `wrapMode`.
@@ -56,7 +65,11 @@ public:
     void Apply() { ++m_version; }
     /// Drops the CPU copy once the renderer has its own (big terrain textures).
     bool releaseAfterUpload = false;
-    void ReleasePixels() { m_pixels.clear(); m_pixels.shrink_to_fit(); }
+    void ReleasePixels() {
+        m_source = nullptr;
+        m_pixels.clear();
+        m_pixels.shrink_to_fit();
+    }
 
     uint64_t id() const { return m_id; }
     uint64_t version() const { return m_version; }
@@ -67,9 +80,13 @@ public:
     static inline void (*onDestroyed)(uint64_t id) = nullptr;
 
 private:
+    std::vector<Color32>& Painted() const;
+
     int m_width;
     int m_height;
-    std::vector<Color32> m_pixels;
+    // Painted on first read: reading is const, so both are mutable.
+    mutable std::vector<Color32> m_pixels;
+    mutable PixelSource m_source;
     uint64_t m_id;
     uint64_t m_version = 1;
 };

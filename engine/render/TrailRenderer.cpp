@@ -1,6 +1,7 @@
 #include "engine/render/TrailRenderer.h"
 
 #include "engine/GameObject.h"
+#include "engine/RunOptions.h"
 #include "engine/Time.h"
 #include "engine/render/Registry.h"
 
@@ -25,6 +26,11 @@ void TrailRenderer::OnEnable() {
 void TrailRenderer::OnDisable() { Registry<TrailRenderer>::Remove(this); }
 
 void TrailRenderer::LateUpdate() {
+    // The points are only ever drawn: a headless run keeps none.
+    if (RunOptions::headless) {
+        if (!m_points.empty()) Clear();
+        return;
+    }
     const double now = Time::time;
     while (!m_points.empty() && now - m_points.front().time > time) m_points.pop_front();
     if (m_points.size() < 2) m_head = false;

@@ -1,6 +1,7 @@
 #pragma once
 // Trails: a ribbon through the points a transform passed in the last `time`
 // seconds, narrowing and fading towards its tail (wing-tip vapour, missile smoke).
+// Headless runs keep no points: only the renderer reads them.
 #include "engine/Component.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"

@@ -22,7 +22,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <unordered_map>
 
@@ -43,6 +45,17 @@ namespace platform::gl {
 using namespace engine;
 
 namespace {
+
+std::string GlErrorName(GLenum e) {
+    switch (e) {
+    case GL_INVALID_ENUM: return "GL_INVALID_ENUM";
+    case GL_INVALID_VALUE: return "GL_INVALID_VALUE";
+    case GL_INVALID_OPERATION: return "GL_INVALID_OPERATION";
+    case GL_INVALID_FRAMEBUFFER_OPERATION: return "GL_INVALID_FRAMEBUFFER_OPERATION";
+    case GL_OUT_OF_MEMORY: return "GL_OUT_OF_MEMORY";
+    default: return "0x" + [](unsigned v) { char b[16]; std::snprintf(b, sizeof b, "%04x", v); return std::string(b); }(e);
+    }
+}
 
 /// One vertex of every mesh the renderer draws (40 bytes).
 struct Vert {
@@ -256,6 +269,10 @@ struct Renderer::Impl {
     // Frame-wide lighting.
     Vector3 sunDir{0.3f, 0.8f, 0.4f};
     Color sunColor = Color::white;
+
+    // One fence per frame still being drawn, oldest first.
+    std::deque<GLsync> frameFences;
+    bool fenceTimeoutLogged = false;
 
     static inline Impl* live = nullptr;
 
@@ -850,6 +867,11 @@ Renderer::~Renderer() {
 
 bool Renderer::Init(std::string* error) {
     Impl& s = *m;
+    // The renderer is the context's first user: an error already raised means a context we cannot trust.
+    if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
+        if (error) *error = "GL error " + GlErrorName(e) + " before the renderer started";
+        return false;
+    }
     if (!s.Build(s.mesh, shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
     if (!s.Build(s.terrain, shaders::kTerrainVertex, shaders::kTerrainFragment, error)) return false;
     if (!s.Build(s.water, shaders::kMeshVertex, (std::string(shaders::kFogFunction) + shaders::kWaterFragment).c_str(), error)) return false;
@@ -944,11 +966,18 @@ bool Renderer::Init(std::string* error) {
         glDeleteTextures(1, &it->second.tex);
         Impl::live->textures.erase(it);
     };
-    return glGetError() == GL_NO_ERROR || true;
+    if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
+        if (error) *error = "GL error " + GlErrorName(e) + " while making the built-in objects";
+        Shutdown();
+        return false;
+    }
+    return true;
 }
 
 void Renderer::Shutdown() {
     Impl& s = *m;
+    for (GLsync f : s.frameFences) glDeleteSync(f);
+    s.frameFences.clear();
     if (Impl::live == &s) Impl::live = nullptr;
     Mesh::onDestroyed = nullptr;
     Texture2D::onDestroyed = nullptr;
@@ -1064,6 +1093,26 @@ void Renderer::RenderFrame(int width, int height, int maxRenderHeight) {
 }
 
 void Renderer::Finish() const { glFinish(); }
+
+void Renderer::LimitQueuedFrames(int maxQueued) {
+    Impl& s = *m;
+    s.frameFences.push_back(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+    // A lost or hung GPU must not freeze the game: past the time-out the frame counts as drawn.
+    constexpr GLuint64 kTimeoutNs = 1'000'000'000;
+    while (static_cast<int>(s.frameFences.size()) > std::max(1, maxQueued)) {
+        GLsync oldest = s.frameFences.front();
+        s.frameFences.pop_front();
+        if (!oldest) continue;
+        const GLenum r = glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, kTimeoutNs);
+        if (r == GL_TIMEOUT_EXPIRED && !s.fenceTimeoutLogged) {
+            s.fenceTimeoutLogged = true;
+            Log::Warning("The GPU took over a second for one frame");
+        }
+        glDeleteSync(oldest);
+    }
+}
+
+int Renderer::queuedFrames() const { return static_cast<int>(m->frameFences.size()); }
 
 bool Renderer::ReadPixels(int width, int height, std::vector<uint8_t>& rgba) const {
     if (width <= 0 || height <= 0) return false;

@@ -20,6 +20,7 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     /// Compiles the shaders and makes the built-in textures; the context must be current.
+    /// False, naming the GL error, when the context reports one.
     bool Init(std::string* error);
     /// Frees every GPU object (the context must still be current).
     void Shutdown();
@@ -30,6 +31,11 @@ public:
 
     /// Waits until the GPU has drawn everything submitted (timing).
     void Finish() const;
+    /// Marks the end of a submitted frame, then waits until no more than `maxQueued`
+    /// frames are still being drawn, so the driver never piles frames up.
+    void LimitQueuedFrames(int maxQueued = 2);
+    /// Frames submitted through LimitQueuedFrames that may still be in the GPU's queue.
+    int queuedFrames() const;
 
     /// The default frame buffer's pixels, RGBA, top row first.
     bool ReadPixels(int width, int height, std::vector<uint8_t>& rgba) const;

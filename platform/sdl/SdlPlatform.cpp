@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlPlatform.h"
 
 #include "platform/gl/GlRenderer.h"
+#include "platform/sdl/FramePacer.h"
 
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -14,12 +15,17 @@
 #include <cmath>
 #include <map>
 #include <set>
-#include <thread>
 
 namespace platform {
 
 namespace {
 constexpr float kStickDeadZone = 0.15f;
+// Frames the driver may hold at once; more only adds latency and memory.
+constexpr int kMaxQueuedFrames = 2;
+// With vsync the display sets the beat; the cap sits a little above it so it never
+// fights a vsync that works, and only holds back one that is ignored.
+constexpr double kVsyncHeadroom = 1.05;
+constexpr int kFallbackRefresh = 60;
 
 const char* PadButtonName(int b) {
     switch (b) {
@@ -65,7 +71,8 @@ struct SdlPlatform::Impl {
     Uint64 start = 0;
     double simulatedNow = 0.0;
     long long frames = 0;
-    double lastFrameEnd = 0.0;
+    FramePacer pacer;
+    int displayRefresh = 0; ///< Hz, 0 when the display does not say
     std::string screenshotPath;
     double screenshotAt = -1.0;
     bool screenshotDone = false;
@@ -95,6 +102,15 @@ struct SdlPlatform::Impl {
         }
     }
     void ApplyBindings();
+    void ReadDisplayRefresh() {
+        SDL_DisplayMode mode;
+        displayRefresh = window && SDL_GetWindowDisplayMode(window, &mode) == 0 ? std::max(0, mode.refresh_rate) : 0;
+    }
+    double CapRate() const {
+        const int wanted = options.fps >= 0 ? options.fps : engine::Time::targetFrameRate;
+        const int target = wanted > 0 ? wanted : displayRefresh > 0 ? displayRefresh : kFallbackRefresh;
+        return options.vsync ? target * kVsyncHeadroom : static_cast<double>(target);
+    }
 };
 
 void SdlPlatform::Impl::ApplyBindings() {
@@ -165,6 +181,7 @@ bool SdlPlatform::Open(std::string* error) {
     SDL_GL_MakeCurrent(m->window, m->context);
     if (SDL_GL_SetSwapInterval(m->options.vsync ? 1 : 0) != 0 && m->options.vsync)
         engine::Log::Info("No vsync here; frames are capped at the target frame rate");
+    m->ReadDisplayRefresh();
     std::string glError;
     if (!m->renderer.Init(&glError)) {
         if (error) *error = "renderer: " + glError;
@@ -211,6 +228,7 @@ bool SdlPlatform::PollEvents() {
         case SDL_QUIT: keepGoing = false; break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) m->UpdateSize();
+            if (e.window.event == SDL_WINDOWEVENT_MOVED) m->ReadDisplayRefresh();
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
@@ -322,18 +340,20 @@ void SdlPlatform::Render() {
 
 void SdlPlatform::EndFrame() {
     if (!m->window) return;
-    if (m->drewThisFrame) SDL_GL_SwapWindow(m->window);
-    if (m->options.fixedFrameSeconds > 0.0) return;
-    // Without vsync, hold the frame to the target rate.
-    const int target = engine::Time::targetFrameRate;
-    if (!m->options.vsync && target > 0) {
-        const double frame = 1.0 / target;
-        double now = m->RealNow();
-        double wait = m->lastFrameEnd + frame - now;
-        if (wait > 0.0005) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-        m->lastFrameEnd = std::max(m->lastFrameEnd + frame, m->RealNow() - frame);
+    if (m->drewThisFrame) {
+        SDL_GL_SwapWindow(m->window);
+        m->renderer.LimitQueuedFrames(kMaxQueuedFrames);
     }
+    if (m->options.fixedFrameSeconds > 0.0) return;
+    // Vsync is only a request: offscreen, and on drivers that ignore it, the cap is what holds the rate.
+    const double rate = m->CapRate();
+    if (std::abs(rate * m->pacer.interval() - 1.0) > 1e-9) m->pacer.SetRate(rate);
+    m->pacer.Wait();
 }
+
+double SdlPlatform::frameRateCap() const { return m->CapRate(); }
+
+int SdlPlatform::queuedFrames() const { return m->rendererReady ? m->renderer.queuedFrames() : 0; }
 
 int SdlPlatform::ScreenWidth() const { return m->width; }
 int SdlPlatform::ScreenHeight() const { return m->height; }

@@ -20,6 +20,8 @@ struct SdlOptions {
     bool vsync = true;
     bool resizable = true;
     std::string title = "Air Fight";
+    /// Frames a second the window holds to: -1 follows engine::Time::targetFrameRate, 0 the display's refresh.
+    int fps = -1;
     /// Frames of exactly this many seconds instead of the real clock (screenshots, benchmarks; 0 = real).
     double fixedFrameSeconds = 0.0;
     /// Draws only the frames that end up in a screenshot (fast scripted captures).
@@ -61,6 +63,12 @@ public:
     void FinishGpu();
     /// Leaves parts of the frame out (bits of gl::Renderer::Pass), to measure what each costs.
     void SetSkippedPasses(int passes);
+
+    /// Frames a second the window never exceeds: the rate `SdlOptions::fps` names (the
+    /// display's refresh for 0 or less), a little above it with vsync on.
+    double frameRateCap() const;
+    /// Frames submitted that the GPU may not have drawn yet (at most two).
+    int queuedFrames() const;
 
     InputBindings& bindings();
     /// The video driver SDL chose ("x11", "wayland", "offscreen", ...).

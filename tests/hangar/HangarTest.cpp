@@ -165,6 +165,23 @@ TEST_F(Hangar, TheNavigatorsHooksReachTheHangar) {
     EXPECT_FALSE(MenuLinks::MoveHangarCamera);
 }
 
+TEST_F(Hangar, ThePrizeIconsPointHangsJustOverThePrizeCrate) {
+    // The home screen pins its prize icon to this point: with nothing under it, the icon
+    // reads as a loose star on the floor.
+    GameObject* crate = GameObject::Find("Special Prize");
+    ASSERT_NE(crate, nullptr);
+    const Mesh* mesh = crate->GetComponent<MeshRenderer>()->mesh();
+    ASSERT_NE(mesh, nullptr);
+    const Bounds b = mesh->bounds().Transformed(crate->transform()->localToWorldMatrix());
+    const Vector3 p = manager->TransSpecialPrize->position();
+    EXPECT_GT(p.x, b.min().x);
+    EXPECT_LT(p.x, b.max().x);
+    EXPECT_GT(p.z, b.min().z);
+    EXPECT_LT(p.z, b.max().z);
+    EXPECT_GT(p.y, b.max().y);
+    EXPECT_LT(p.y, b.max().y + 1.5f);
+}
+
 TEST_F(Hangar, DraggingStopsAtTheHeightLimits) {
     GoTo(SECTION::FreeHangarCam);
     struct Case {
