@@ -20,7 +20,8 @@ using engine::Input;
 using engine::Mathf;
 
 namespace {
-constexpr std::array<const char*, 6> kMethodNames = {"TouchLook", "Joystick", "Acceleration", "GamePad", "Keyboard", "Mouse"};
+constexpr std::array<const char*, 6> kMethodNames = {"TouchLook", "Joystick", "Acceleration",
+                                                     "GamePad",   "Keyboard", "Mouse"};
 static_assert(kMethodNames.size() == static_cast<size_t>(INPUT_METHOD::Mouse) + 1);
 
 // HUD buttons held (slots 0..6), kept apart from the keys so neither overwrites the other.
@@ -118,7 +119,8 @@ void InputControls::SetHudButton(int slot, bool pressed) {
 void InputControls::Initialize() {
     int stored = engine::Prefs::GetInt("InputMethod", static_cast<int>(DefaultMethod));
     INPUT_METHOD method = DefaultMethod;
-    if (stored >= 0 && stored <= static_cast<int>(INPUT_METHOD::Mouse)) method = static_cast<INPUT_METHOD>(stored);
+    if (stored >= 0 && stored <= static_cast<int>(INPUT_METHOD::Mouse))
+        method = static_cast<INPUT_METHOD>(stored);
     // A method named in the bindings file (or by --set) is the player's explicit choice.
     if (auto named = engine::Overrides::Get("InputControls.InputMethod")) {
         INPUT_METHOD m;
@@ -132,8 +134,10 @@ void InputControls::Initialize() {
     engine::Overrides::Apply("InputControls", "Sensitivity", Sensitivity);
     engine::Overrides::Apply("InputControls", "DeadZone", DeadZone);
     if (Me) {
-        if (GUILookTouchPad* p = Me->LookTouch.Get()) p->gameObject()->SetActive(method == INPUT_METHOD::TouchLook);
-        if (GUIMoveTouchPad* p = Me->JoyTouch.Get()) p->gameObject()->SetActive(method == INPUT_METHOD::Joystick);
+        if (GUILookTouchPad* p = Me->LookTouch.Get())
+            p->gameObject()->SetActive(method == INPUT_METHOD::TouchLook);
+        if (GUIMoveTouchPad* p = Me->JoyTouch.Get())
+            p->gameObject()->SetActive(method == INPUT_METHOD::Joystick);
         if (Accelometer* a = Me->Tilt.Get()) a->SetEnabled(method == INPUT_METHOD::Acceleration);
         Me->m_wheelThrottle = 0;
     }
@@ -210,14 +214,20 @@ void InputControls::Update() {
     CameraButtonPressed = Input::GetButtonDown("Camera");
 
     if (InputMethod == INPUT_METHOD::Mouse) {
-        m_wheelThrottle = Mathf::Clamp(m_wheelThrottle + Input::mouseScrollDelta() * WheelThrottleStep, -1.0f, 1.0f);
+        m_wheelThrottle =
+            Mathf::Clamp(m_wheelThrottle + Input::mouseScrollDelta() * WheelThrottleStep, -1.0f, 1.0f);
         if (Input::GetButtonDown("Throttle") || Input::GetButtonDown("Brake")) m_wheelThrottle = 0;
     }
-    if (s_hud[5]) UserAccBrake = 1;
-    else if (s_hud[6]) UserAccBrake = -1;
-    else if (Input::GetButton("Throttle")) UserAccBrake = 1;
-    else if (Input::GetButton("Brake")) UserAccBrake = -1;
-    else UserAccBrake = InputMethod == INPUT_METHOD::Mouse ? m_wheelThrottle : 0.0f;
+    if (s_hud[5])
+        UserAccBrake = 1;
+    else if (s_hud[6])
+        UserAccBrake = -1;
+    else if (Input::GetButton("Throttle"))
+        UserAccBrake = 1;
+    else if (Input::GetButton("Brake"))
+        UserAccBrake = -1;
+    else
+        UserAccBrake = InputMethod == INPUT_METHOD::Mouse ? m_wheelThrottle : 0.0f;
 
     // The evasive-roll key breaks to the side the stick already rolls to (right when level).
     if (EvadeButtonDown)

@@ -11,7 +11,14 @@
 #include <string_view>
 
 /// How the player steers; stored as an integer under "InputMethod".
-enum class INPUT_METHOD { TouchLook = 0, Joystick = 1, Acceleration = 2, GamePad = 3, Keyboard = 4, Mouse = 5 };
+enum class INPUT_METHOD {
+    TouchLook = 0,
+    Joystick = 1,
+    Acceleration = 2,
+    GamePad = 3,
+    Keyboard = 4,
+    Mouse = 5
+};
 
 /// "TouchLook", "Joystick", ... (traces, settings files).
 const char* InputMethodName(INPUT_METHOD method);
@@ -20,13 +27,13 @@ bool ParseInputMethod(std::string_view name, INPUT_METHOD& method);
 
 /// The raw hand positions of one input step, as the devices and pads report them.
 struct InputSample {
-    float lookX = 0, lookY = 0;   ///< look pad axes
-    float joyX = 0, joyY = 0;     ///< on-screen stick axes
-    float accH = 0, accV = 0;     ///< tilt from the calibrated attitude
+    float lookX = 0, lookY = 0;           ///< look pad axes
+    float joyX = 0, joyY = 0;             ///< on-screen stick axes
+    float accH = 0, accV = 0;             ///< tilt from the calibrated attitude
     float horizontal = 0, vertical = 0;   ///< key axes "Horizontal", "Vertical"
     float jHorizontal = 0, jVertical = 0; ///< pad stick axes "JHorizontal", "JVertical"
-    float mouseX = 0, mouseY = 0; ///< mouse offset from the screen centre, in half screen heights
-    int evading = 0;              ///< side of a running evasive roll (0, -1, +1)
+    float mouseX = 0, mouseY = 0;         ///< mouse offset from the screen centre, in half screen heights
+    int evading = 0;                      ///< side of a running evasive roll (0, -1, +1)
 };
 
 /// What every method shares: scales, the player's pitch sense, sensitivity and dead zone.

@@ -17,7 +17,9 @@ using engine::Vector2;
 using engine::Vector3;
 
 namespace {
-bool InStrike() { return GameModeState::Current == GameMODE::Strike; }
+bool InStrike() {
+    return GameModeState::Current == GameMODE::Strike;
+}
 const engine::Touch* FindTouch(int fingerId) {
     for (const engine::Touch& t : Input::touches())
         if (t.fingerId == fingerId) return &t;
@@ -68,7 +70,8 @@ void GUILookTouchPad::Update() {
         if (t.phase == TouchPhase::Began && Contains(t.position)) began = true;
     if (began) OnPress(true);
     const engine::Touch* finger = IsTouched ? FindTouch(FingerId) : nullptr;
-    if (IsTouched && (!finger || finger->phase == TouchPhase::Ended || finger->phase == TouchPhase::Canceled)) {
+    if (IsTouched &&
+        (!finger || finger->phase == TouchPhase::Ended || finger->phase == TouchPhase::Canceled)) {
         if (finger) Drag(finger->position);
         OnPress(false);
     }
@@ -132,12 +135,15 @@ void GUIMoveTouchPad::Blend(float frameTime, bool inStrike) {
 void GUIMoveTouchPad::Update() {
     bool began = false;
     for (const engine::Touch& t : Input::touches())
-        if (t.phase == TouchPhase::Began && (t.position - Center).magnitude() <= Radius() * 1.5f) began = true;
+        if (t.phase == TouchPhase::Began && (t.position - Center).magnitude() <= Radius() * 1.5f)
+            began = true;
     if (began && !IsTouched) OnPress(true);
     if (IsTouched) {
         const engine::Touch* finger = FindTouch(FingerId);
-        if (!finger || finger->phase == TouchPhase::Ended || finger->phase == TouchPhase::Canceled) OnPress(false);
-        else Track(finger->position);
+        if (!finger || finger->phase == TouchPhase::Ended || finger->phase == TouchPhase::Canceled)
+            OnPress(false);
+        else
+            Track(finger->position);
     }
     Blend(engine::Time::deltaTime, InStrike());
 }

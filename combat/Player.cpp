@@ -34,7 +34,9 @@ float Player::ThrottleFactor(float u, float maxM, float minM) {
     return 1.0f + u * (maxM - minM) / 2.0f + u * u * ((maxM + minM) / 2.0f - 1.0f);
 }
 
-float Player::GroundBelow(const Vector3& p) const { return TerrainY ? TerrainY(p) : 0.0f; }
+float Player::GroundBelow(const Vector3& p) const {
+    return TerrainY ? TerrainY(p) : 0.0f;
+}
 
 void Player::ResetFromDataBase(const SharedPlayerData& sharedData, const Vector3& position) {
     FighterUID = sharedData.fighter;
@@ -54,8 +56,9 @@ void Player::ResetFromDataBase(const SharedPlayerData& sharedData, const Vector3
 
     const std::string name = TextShaper::LangFix(profile ? profile->name : sharedData.name);
     PilotRef pilot = MakePilot(name, GameClient::MainId(), sharedData.team, PILOT::Player, AI_MODE::None);
-    Instrument::ResetFromDataBase(FORCE_KIND::Air, std::move(pilot),
-                                  InstrumentProps::ForPlayer(FighterUID, health * HealthBoost, Slot1UID, Slot2UID, Slot3UID));
+    Instrument::ResetFromDataBase(
+        FORCE_KIND::Air, std::move(pilot),
+        InstrumentProps::ForPlayer(FighterUID, health * HealthBoost, Slot1UID, Slot2UID, Slot3UID));
 
     if (PlayerFighters* fs = Fighters.Get()) {
         fs->SetFighterIndex(FighterUID);
@@ -87,13 +90,16 @@ void Player::ResetFromDataBase(const SharedPlayerData& sharedData, const Vector3
 }
 
 void Player::RollArcade(float roll) {
-    if (PlayerFighters* fs = Fighters.Get()) fs->transform()->Rotate(Vector3::forward, 4.0f * roll, engine::Space::Self);
+    if (PlayerFighters* fs = Fighters.Get())
+        fs->transform()->Rotate(Vector3::forward, 4.0f * roll, engine::Space::Self);
 }
 
 float Player::LimitPitch(float pitch, float f, float height, float dt) const {
     // The factor reaches 0 at the steepest slope and turns negative beyond it, pushing the nose back.
-    if (pitch < 0 && f > 0) pitch = pitch * (MaxSlope - f) / MaxSlope;
-    else if (pitch > 0 && f < 0) pitch = pitch * (f + MaxSlope) / MaxSlope;
+    if (pitch < 0 && f > 0)
+        pitch = pitch * (MaxSlope - f) / MaxSlope;
+    else if (pitch > 0 && f < 0)
+        pitch = pitch * (f + MaxSlope) / MaxSlope;
     // Above the ceiling a climb is pushed nose-down, harder the higher (up to 50 units) and steeper.
     if (f > 0) pitch = pitch + f * 10.0f * Mathf::Clamp(height - MaxAltitude, 0.0f, 50.0f) * dt;
     return pitch;
@@ -106,14 +112,16 @@ void Player::PitchArcade(float pitch) {
     const float pitchSpeed = f ? f->PitchChangeSpeed : 10.0f;
     t->RotateAround(t->position(), t->right(), pitch * pitchSpeed);
     if (PlayerFighters* fs = Fighters.Get())
-        fs->transform()->Rotate(Vector3::right, pitch * (f ? f->PitchExaggeration : 1.0f) * 0.2f, engine::Space::Self);
+        fs->transform()->Rotate(Vector3::right, pitch * (f ? f->PitchExaggeration : 1.0f) * 0.2f,
+                                engine::Space::Self);
 }
 
 void Player::MoveControlSurfaces(PlayerFighter& f, const Vector3& oldRight, const Vector3& oldUp) {
     const Transform* ft = Fighters->transform();
     const float e = Vector3::Dot(oldUp, ft->forward());
     const float r = Vector3::Dot(oldRight, ft->up());
-    auto deflect = [](const std::vector<PlayerFighter::TransformRef>& parts, const std::vector<Vector3>& rest, float angle) {
+    auto deflect = [](const std::vector<PlayerFighter::TransformRef>& parts, const std::vector<Vector3>& rest,
+                      float angle) {
         for (size_t i = 0; i < parts.size() && i < rest.size(); ++i)
             if (Transform* p = parts[i].Get()) p->SetLocalEulerAngles(rest[i] + Vector3(0, 0, angle));
     };
@@ -144,7 +152,8 @@ void Player::FixedUpdate() {
     if (bank > 180.0f) bank -= 360.0f;
 
     // 4. Yaw from bank: a bank to the left turns left; the assist damps it.
-    t->RotateAround(t->position(), Vector3::up, -50.0f * dt * bank * f->RollChangeSpeed * (1.0f - 0.7f * DFCPercent));
+    t->RotateAround(t->position(), Vector3::up,
+                    -50.0f * dt * bank * f->RollChangeSpeed * (1.0f - 0.7f * DFCPercent));
 
     // 5. (lock and assist: the camera and lock's)
 
@@ -173,13 +182,16 @@ void Player::FixedUpdate() {
 
     // 13. Afterburner at more than half throttle; exactly half leaves it as it is.
     if (engine::GameObject* ab = f->EngineSpeed.Get()) {
-        if (u < 0.5f) ab->SetActive(false);
-        else if (u > 0.5f) ab->SetActive(true);
+        if (u < 0.5f)
+            ab->SetActive(false);
+        else if (u > 0.5f)
+            ab->SetActive(true);
     }
 
     // 14. Speed streaks show above cruise speed.
     if (engine::ParticleSystem* streaks = effSpeed.Get())
-        streaks->startColor = engine::Color(1, 1, 1, f->NormalSpeed > 0 ? Speed / f->NormalSpeed - 1.0f : 0.0f);
+        streaks->startColor =
+            engine::Color(1, 1, 1, f->NormalSpeed > 0 ? Speed / f->NormalSpeed - 1.0f : 0.0f);
 
     // 15. Bomb marker where a bomb released now would land.
     if (Transform* marker = BombIndicator.Get()) {
@@ -204,9 +216,9 @@ void Player::FixedUpdate() {
 
     // 18. Cockpit sway.
     if (engine::GameObject* cockpit = CockpitPlane.Get())
-        cockpit->transform()->SetLocalPosition(Vector3(Mathf::Clamp(InputControls::RollAmount, -0.5f, 0.5f) * CockpitMovement,
-                                                       Mathf::Clamp(InputControls::PitchAmount, -0.5f, 0.5f) * CockpitMovement,
-                                                       0.76f));
+        cockpit->transform()->SetLocalPosition(
+            Vector3(Mathf::Clamp(InputControls::RollAmount, -0.5f, 0.5f) * CockpitMovement,
+                    Mathf::Clamp(InputControls::PitchAmount, -0.5f, 0.5f) * CockpitMovement, 0.76f));
 }
 
 void Player::ApplyDamage(const PilotRef& hitter, Instrument* hitterIns, float damage, int missileIndex) {
@@ -220,7 +232,8 @@ void Player::ApplyDamage(const PilotRef& hitter, Instrument* hitterIns, float da
             smoke->SetActive(true);
             const GameClient* profile = Profile ? Profile() : nullptr;
             const size_t fix = static_cast<size_t>(CommonDB::EqFixId);
-            if (profile && fix < profile->ammo_data.size() && profile->ammo_data[fix].Ammo.Val() > 0) RepairOffered.Raise(*this);
+            if (profile && fix < profile->ammo_data.size() && profile->ammo_data[fix].Ammo.Val() > 0)
+                RepairOffered.Raise(*this);
         }
         if (Hitpoint < 0.25f * max)
             if (engine::GameObject* fire = f->Fire.Get(); fire && !fire->activeSelf()) fire->SetActive(true);
@@ -237,7 +250,8 @@ void Player::Repair() {
 void Player::OnDead(const PilotRef& killer, Instrument* killerIns, int missileIndex) {
     // The view stays where the fighter blew up.
     if (engine::Camera* cam = PlayerCamera.Get())
-        if (cam->transform()->IsChildOf(transform())) cam->transform()->SetParent(transform()->parent(), true);
+        if (cam->transform()->IsChildOf(transform()))
+            cam->transform()->SetParent(transform()->parent(), true);
     Instrument::OnDead(killer, killerIns, missileIndex);
     Exploded.Raise(transform()->position());
     gameObject()->SetActive(false);

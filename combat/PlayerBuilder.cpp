@@ -24,15 +24,23 @@ PlayerFighter* AddFighter(const content::FighterRig& rig, int uid) {
     auto* f = rig.root->AddComponent<PlayerFighter>();
     f->FighterModel = rig.model;
     f->CamDefaultpos = rig.camDefaultPos;
-    for (auto* t : rig.camDFCPoses) f->CamDFCPoses.emplace_back(t);
+    for (auto* t : rig.camDFCPoses)
+        f->CamDFCPoses.emplace_back(t);
     f->texCockpit = rig.texCockpit;
-    for (auto* t : rig.turretPoses) f->TurretPoses.emplace_back(t);
-    for (auto* t : rig.bombPoses) f->BombPoses.emplace_back(t);
-    for (auto* t : rig.missilePoses) f->MissilePoses.emplace_back(t);
-    for (auto* t : rig.elevators) f->Elevators.emplace_back(t);
-    for (auto* t : rig.flapsL) f->FlapsL.emplace_back(t);
-    for (auto* t : rig.flapsR) f->FlapsR.emplace_back(t);
-    for (auto* t : rig.trails) f->Trails.emplace_back(t);
+    for (auto* t : rig.turretPoses)
+        f->TurretPoses.emplace_back(t);
+    for (auto* t : rig.bombPoses)
+        f->BombPoses.emplace_back(t);
+    for (auto* t : rig.missilePoses)
+        f->MissilePoses.emplace_back(t);
+    for (auto* t : rig.elevators)
+        f->Elevators.emplace_back(t);
+    for (auto* t : rig.flapsL)
+        f->FlapsL.emplace_back(t);
+    for (auto* t : rig.flapsR)
+        f->FlapsR.emplace_back(t);
+    for (auto* t : rig.trails)
+        f->Trails.emplace_back(t);
     f->Smoke = rig.smoke;
     f->Fire = rig.fire;
     f->EngineSpeed = rig.engineSpeed;
@@ -69,7 +77,8 @@ GameObject* BuildBombMarker(GameObject* parent) {
     content::MeshKit k("Bomb Marker");
     k.SetColor(255, 90, 40, 160);
     k.Disc(Vector3(0, 0.4f, 0), 4.0f, 24, Vector3::up);
-    auto mat = content::SharedMaterial("Bomb Marker", engine::ShaderKind::Transparent, engine::Color(1, 0.4f, 0.15f, 0.55f));
+    auto mat = content::SharedMaterial("Bomb Marker", engine::ShaderKind::Transparent,
+                                       engine::Color(1, 0.4f, 0.15f, 0.55f));
     return content::AddMeshObject("BombIndicator", parent, k.Finish(), mat);
 }
 
@@ -89,7 +98,7 @@ Player* BuildPlayer(GameObject* parent, const PlayerBuildOptions& options) {
 
     GameObject* fightersObj = GameObject::Create("Fighters", root);
     auto* fighters = fightersObj->AddComponent<PlayerFighters>();
-    const int count = options.fighterCount > 0 ? options.fighterCount
+    const int count = options.fighterCount > 0     ? options.fighterCount
                       : CommonDB::Fighters.empty() ? content::FighterModelCount()
                                                    : static_cast<int>(CommonDB::Fighters.size());
     fighters->Fighters.resize(static_cast<size_t>(count));

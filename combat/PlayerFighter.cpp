@@ -7,7 +7,8 @@ void PlayerFighter::Awake() {
     InitQuaternion = transform()->localRotation();
     auto rest = [](const std::vector<TransformRef>& parts, std::vector<engine::Vector3>& out) {
         out.clear();
-        for (const TransformRef& t : parts) out.push_back(t ? t->localEulerAngles() : engine::Vector3());
+        for (const TransformRef& t : parts)
+            out.push_back(t ? t->localEulerAngles() : engine::Vector3());
     };
     rest(Elevators, InitElevatorsLocalRot);
     rest(FlapsL, InitFlapsLLocalRot);

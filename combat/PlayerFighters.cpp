@@ -11,7 +11,9 @@ void PlayerStoreDisplay::Show(int ammoRow) {
         if (engine::GameObject* g = Models[i].Get()) g->SetActive(static_cast<int>(i) == ammoRow);
 }
 
-void PlayerFighters::Awake() { Me = this; }
+void PlayerFighters::Awake() {
+    Me = this;
+}
 
 void PlayerFighters::OnDestroy() {
     if (Me == this) Me = nullptr;
@@ -24,7 +26,8 @@ void PlayerFighters::Start() {
     for (const auto& entry : Fighters) {
         PlayerFighter* f = entry.Get();
         if (!f || !f->FighterModel) continue;
-        auto mount = [&](const std::vector<PlayerFighter::TransformRef>& pylons, std::vector<PlayerFighter::ObjectRef>& out) {
+        auto mount = [&](const std::vector<PlayerFighter::TransformRef>& pylons,
+                         std::vector<PlayerFighter::ObjectRef>& out) {
             out.clear();
             for (const auto& pylon : pylons) {
                 if (!pylon) {
@@ -49,7 +52,9 @@ void PlayerFighters::SetFighterIndex(int index) {
     for (const auto& entry : Fighters)
         if (PlayerFighter* f = entry.Get()) f->gameObject()->SetActive(false);
     Index = index;
-    MyFighter = (index >= 0 && index < static_cast<int>(Fighters.size())) ? Fighters[static_cast<size_t>(index)] : nullptr;
+    MyFighter = (index >= 0 && index < static_cast<int>(Fighters.size()))
+                    ? Fighters[static_cast<size_t>(index)]
+                    : nullptr;
     Evading = 0;
     PlayerFighter* f = MyFighter.Get();
     if (!f) return;
@@ -80,7 +85,8 @@ bool PlayerFighters::ManouverRoll(int lr) {
 engine::Routine PlayerFighters::Evade(int lr) {
     // Every missile homing on the player loses it and flies on unguided.
     if (ReleaseMissile)
-        for (engine::GameObject* m : engine::GameObject::FindGameObjectsWithTag("Missile")) ReleaseMissile(m);
+        for (engine::GameObject* m : engine::GameObject::FindGameObjectsWithTag("Missile"))
+            ReleaseMissile(m);
     Evading = lr;
     engine::Handle<engine::Transform> model = MyFighter ? MyFighter->FighterModel : nullptr;
     const engine::Vector3 start = model ? model->localEulerAngles() : engine::Vector3();
@@ -88,7 +94,8 @@ engine::Routine PlayerFighters::Evade(int lr) {
     float elapsed = 0;
     while (elapsed < duration) {
         if (engine::Transform* m = model.Get())
-            m->SetLocalEulerAngles(engine::Vector3(start.x, start.y, -360.0f * lr * curvEvade.Evaluate(elapsed / duration)));
+            m->SetLocalEulerAngles(
+                engine::Vector3(start.x, start.y, -360.0f * lr * curvEvade.Evaluate(elapsed / duration)));
         co_await engine::WaitForFixedUpdate();
         elapsed += engine::Time::fixedDeltaTime;
     }

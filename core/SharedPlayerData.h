@@ -20,9 +20,10 @@ struct SharedPlayerData {
 
     SharedPlayerData() = default;
     /// From explicit values; the team starts at 0.
-    SharedPlayerData(std::string pid, std::string pname, int pleague, int pfighter, int s1, int s2, int s3, int score)
-        : id(std::move(pid)), name(std::move(pname)), league(pleague), fighter(pfighter), slot1(s1), slot2(s2),
-          slot3(s3), mm_score(score) {}
+    SharedPlayerData(std::string pid, std::string pname, int pleague, int pfighter, int s1, int s2, int s3,
+                     int score)
+        : id(std::move(pid)), name(std::move(pname)), league(pleague), fighter(pfighter), slot1(s1),
+          slot2(s2), slot3(s3), mm_score(score) {}
     /// The local player's record: main id, name, league of the trophies, fighter and slots.
     static SharedPlayerData FromProfile(const GameClient& profile);
 };

@@ -128,7 +128,7 @@ TEST(InputControlsFormulas, DuringTheEvasiveRollPadKeysAndMouseStopRollingWhileT
         InputSample sample;
         float roll;
     } cases[] = {
-        {INPUT_METHOD::GamePad, Keys(-1, 0), -1},       // own left input ignored, forced right
+        {INPUT_METHOD::GamePad, Keys(-1, 0), -1}, // own left input ignored, forced right
         {INPUT_METHOD::Keyboard, Keys(-1, 0), -1},
         {INPUT_METHOD::Mouse, Mouse(-0.5f, 0), -1},
         {INPUT_METHOD::TouchLook, Look(-0.4f, 0), -0.6f}, // -(−0.4 + 1)
@@ -219,7 +219,8 @@ TEST_F(InputControlsStep, ReleasingTheStickReturnsTheAxesAtItsSharpnessWhileTheK
     pad->Track(engine::Vector2(200, 100)); // twice the radius: knob on the rim, raw offset 2
     EXPECT_EQ(pad->KnobPosition, engine::Vector2(150, 100));
     EXPECT_FLOAT_EQ(pad->NewAxisX, 1.0f); // the distribution is held at its last key
-    for (int i = 0; i < 120; ++i) pad->Blend(1.0f / 60, true);
+    for (int i = 0; i < 120; ++i)
+        pad->Blend(1.0f / 60, true);
     EXPECT_NEAR(pad->AxisX, 1.0f, 1e-3f);
     pad->OnPress(false);
     EXPECT_EQ(pad->KnobPosition, pad->Center);
@@ -236,10 +237,10 @@ TEST_F(InputControlsStep, TheTiltReadsTurnsAwayFromTheCalibratedAttitude45Degree
         float h, v;
     } cases[] = {
         {{0, 0, 1}, 0, 0},
-        {{s, 0, s}, -1, 0},                                          // 45 degrees to the right: full
+        {{s, 0, s}, -1, 0},                                               // 45 degrees to the right: full
         {{-std::sin(0.2f), 0, std::cos(0.2f)}, 0.2f * 57.29578f / 45, 0}, // 11.5 degrees left
-        {{0, -0.5f, std::sqrt(0.75f)}, 0, -30.0f / 45},             // 30 degrees down
-        {{0.9f, 0, -0.1f}, -1, 0},                                   // past 45: held full
+        {{0, -0.5f, std::sqrt(0.75f)}, 0, -30.0f / 45},                   // 30 degrees down
+        {{0.9f, 0, -0.1f}, -1, 0},                                        // past 45: held full
     };
     for (const Case& c : cases) {
         tilt->Read(c.g.normalized());

@@ -1,5 +1,5 @@
-#include "combat/InputControls.h"
 #include "combat/Player.h"
+#include "combat/InputControls.h"
 
 #include "core/GameMode.h"
 #include "engine/GameObject.h"
@@ -137,8 +137,10 @@ TEST_F(PlayerTest, ClimbingStopsAtTheSteepestSlopeAndBeyondItTheNoseIsPushedBack
         InputControls::PitchAmount = -1;
         StepFixed(1);
         const float d = player->transform()->forward().y - c.fy;
-        if (c.change == 0) EXPECT_NEAR(d, 0.0f, 1e-5f);
-        else EXPECT_GT(d * c.change, 1e-4f);
+        if (c.change == 0)
+            EXPECT_NEAR(d, 0.0f, 1e-5f);
+        else
+            EXPECT_GT(d * c.change, 1e-4f);
     }
     // And mirrored for a dive.
     EXPECT_FLOAT_EQ(player->LimitPitch(1.0f, -0.8f, 50, 0.02f), 0.0f);
@@ -149,14 +151,15 @@ TEST_F(PlayerTest, TheCeilingPushIsCappedFiftyUnitsAboveTheMaximumAltitude) {
     struct Case {
         float fy, height, push;
     } cases[] = {
-        {0.0f, 180, 0},            // level flight: no push at any height
-        {0.5f, 90, 0},             // below the ceiling
+        {0.0f, 180, 0}, // level flight: no push at any height
+        {0.5f, 90, 0},  // below the ceiling
         {0.5f, 120, 0.5f * 10 * 20 * 0.02f},
         {0.5f, 150, 0.5f * 10 * 50 * 0.02f},
         {0.5f, 160, 0.5f * 10 * 50 * 0.02f}, // 60 above: as 50 above
-        {-0.5f, 160, 0},           // diving: no push
+        {-0.5f, 160, 0},                     // diving: no push
     };
-    for (const Case& c : cases) EXPECT_NEAR(player->LimitPitch(0.0f, c.fy, c.height, 0.02f), c.push, 1e-5f) << c.height;
+    for (const Case& c : cases)
+        EXPECT_NEAR(player->LimitPitch(0.0f, c.fy, c.height, 0.02f), c.push, 1e-5f) << c.height;
 }
 
 TEST_F(PlayerTest, TheTurnRateFollowsTheBankAndFullAssistLeavesThirtyPercent) {
@@ -180,7 +183,8 @@ TEST_F(PlayerTest, TheThrottleParabolaPassesThroughBrakeCruiseAndFull) {
     struct Case {
         float u, factor;
     } cases[] = {{-1, 0.2f}, {0, 1}, {1, 2}, {0.5f, 1 + 0.5f * 0.9f + 0.25f * 0.1f}};
-    for (const Case& c : cases) EXPECT_NEAR(Player::ThrottleFactor(c.u, 2, 0.2f), c.factor, 1e-6f) << c.u;
+    for (const Case& c : cases)
+        EXPECT_NEAR(Player::ThrottleFactor(c.u, 2, 0.2f), c.factor, 1e-6f) << c.u;
 }
 
 TEST_F(PlayerTest, TheEvasiveRollIsRefusedUntilTheEnergyIsRefilled) {
