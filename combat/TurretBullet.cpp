@@ -24,6 +24,7 @@ TurretBullet* TurretBullet::Fire(const PilotRef& senderPilot, Instrument* sender
     bullet->m_steps = 0;
     bullet->m_spent = false;
     copy->SetActive(true);
+    bullet->LookFired();
     engine::Object::Destroy(copy, LifeTime);
     return bullet;
 }

@@ -39,6 +39,8 @@ public:
 
 private:
     bool TryHit(Instrument* unit);
+    /// The shot's sound, at a random pitch from the effects' stream.
+    void LookFired();
 
     int m_steps = 0;
     bool m_spent = false;
