@@ -1,6 +1,8 @@
 #include "combat/Player.h"
 
+#include "combat/Battlefield.h"
 #include "combat/InputControls.h"
+#include "combat/SpecialEffects.h"
 
 #include "core/CommonDB.h"
 #include "core/GameClient.h"
@@ -35,7 +37,7 @@ float Player::ThrottleFactor(float u, float maxM, float minM) {
 }
 
 float Player::GroundBelow(const Vector3& p) const {
-    return TerrainY ? TerrainY(p) : 0.0f;
+    return Battlefield::GroundY(p.x, p.z);
 }
 
 void Player::ResetFromDataBase(const SharedPlayerData& sharedData, const Vector3& position) {
@@ -253,6 +255,7 @@ void Player::OnDead(const PilotRef& killer, Instrument* killerIns, int missileIn
         if (cam->transform()->IsChildOf(transform()))
             cam->transform()->SetParent(transform()->parent(), true);
     Instrument::OnDead(killer, killerIns, missileIndex);
-    Exploded.Raise(transform()->position());
+    if (SpecialEffects* fx = SpecialEffects::Me)
+        fx->ShowFXOn(SpecialEffects::EffectName::ExplosionBigPlayer, transform());
     gameObject()->SetActive(false);
 }

@@ -39,16 +39,12 @@ public:
     // ---- what the level and the game around the fight provide ----
     /// The player's profile (fighter levels, name, repair items); none outside the game.
     static inline std::function<const GameClient*()> Profile;
-    /// Height of the ground under a point; flat ground at 0 when unset.
-    static inline std::function<float(const engine::Vector3&)> TerrainY;
     /// The level's ceiling: above it a climbing fighter is pushed nose-down.
     static inline float MaxAltitude = 100;
     /// Raised at the end of every (re)spawn: the weapons reload, the HUD hides its repair button.
     static inline CombatEvent<Player&> Spawned;
     /// Raised when smoke first shows with a repair item in stock: the HUD offers the repair.
     static inline CombatEvent<Player&> RepairOffered;
-    /// Raised at the death, with the fighter's position, before it is hidden (the big explosion).
-    static inline CombatEvent<const engine::Vector3&> Exploded;
 
     // ---- scene values ----
     engine::Handle<PlayerFighters> Fighters;

@@ -1,5 +1,6 @@
 #include "combat/PlayerFighters.h"
 
+#include "combat/AbstractMissile.h"
 #include "combat/Player.h"
 
 #include "engine/GameObject.h"
@@ -84,9 +85,7 @@ bool PlayerFighters::ManouverRoll(int lr) {
 
 engine::Routine PlayerFighters::Evade(int lr) {
     // Every missile homing on the player loses it and flies on unguided.
-    if (ReleaseMissile)
-        for (engine::GameObject* m : engine::GameObject::FindGameObjectsWithTag("Missile"))
-            ReleaseMissile(m);
+    AbstractMissile::LoseTargetsOn(Player::Me);
     Evading = lr;
     engine::Handle<engine::Transform> model = MyFighter ? MyFighter->FighterModel : nullptr;
     const engine::Vector3 start = model ? model->localEulerAngles() : engine::Vector3();

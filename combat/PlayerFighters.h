@@ -27,8 +27,6 @@ public:
     static inline std::function<void(float)> SetEnergy;
     /// Runs as the evasive roll starts: the lock lets go of its target.
     static inline std::function<void()> OnEvadeStarted;
-    /// Makes one missile object that homes on the player fly on unguided.
-    static inline std::function<void(engine::GameObject* missile)> ReleaseMissile;
 
     /// Seconds of the evasive roll.
     float EvadeTime = 1.2f;

@@ -4,6 +4,7 @@
 #include "flow/LevelManager.h"
 #include "flow/Levels.h"
 
+#include "combat/Battlefield.h"
 #include "combat/InputControls.h"
 #include "combat/PlayerBuilder.h"
 #include "content/models/Fighters.h"
@@ -91,7 +92,7 @@ void RangeDirector::OnDestroy() {
         PlayerFighters::GetEnergy = nullptr;
         PlayerFighters::SetEnergy = nullptr;
         Player::Profile = nullptr;
-        Player::TerrainY = nullptr;
+        Battlefield::Reset();
     }
 }
 
@@ -201,13 +202,14 @@ void BuildRangeScene() {
         director->Level = level;
         engine::Handle<LevelManager> lm = scene.manager;
         Player::MaxAltitude = scene.manager->MaxAltitude;
-        Player::TerrainY = [lm, level](const Vector3& p) {
-            return lm ? lm->TerrainY(p) : content::TerrainHeightAt(level, p.x, p.z);
+        Battlefield::TerrainY = [lm, level](float x, float z) {
+            return lm ? lm->TerrainY(Vector3(x, 0, z)) : content::TerrainHeightAt(level, x, z);
         };
 
         Player* player = BuildPlayer();
         player->PlayerCamera = scene.camera;
         director->ThePlayer = player;
+        Battlefield::LocalPlayer = player;
 
         for (const DummySpot& d : kDummies) {
             const float ground = GroundAt(level, d.at.x, d.at.z);
@@ -234,6 +236,7 @@ void BuildRangeScene() {
                 MakePilot(root->name, "dummy-" + std::to_string(director->Dummies.size()), 1, PILOT::AI),
                 props);
             director->Dummies.emplace_back(unit);
+            (d.air ? Battlefield::AIAirForces : Battlefield::AIGroundForces).emplace_back(unit);
         }
 
         auto* follow = scene.camera->gameObject()->AddComponent<RangeCamera>();

@@ -1,4 +1,5 @@
 #include "combat/Player.h"
+#include "combat/AbstractMissile.h"
 #include "combat/InputControls.h"
 
 #include "core/GameMode.h"
@@ -24,7 +25,6 @@ protected:
         SceneFixture::SetUp();
         GameModeState::Current = GameMODE::Strike;
         InputControls::ClearAll();
-        Player::TerrainY = nullptr;
         Player::MaxAltitude = 100;
         GameObject* root = GameObject::Create("Player");
         player = root->AddComponent<Player>();
@@ -45,7 +45,6 @@ protected:
     void TearDown() override {
         PlayerFighters::GetEnergy = nullptr;
         PlayerFighters::SetEnergy = nullptr;
-        PlayerFighters::ReleaseMissile = nullptr;
         GameModeState::Current = GameMODE::Hangar;
         InputControls::ClearAll();
         SceneFixture::TearDown();
@@ -191,16 +190,25 @@ TEST_F(PlayerTest, TheEvasiveRollIsRefusedUntilTheEnergyIsRefilled) {
     float energy = 1;
     PlayerFighters::GetEnergy = [&] { return energy; };
     PlayerFighters::SetEnergy = [&](float e) { energy = e; };
-    GameObject* missile = GameObject::Create("Missile");
-    missile->tag = "Missile";
-    int released = 0;
-    PlayerFighters::ReleaseMissile = [&](GameObject* m) { released += m == missile; };
+    // Far away, so neither reaches anything during the test.
+    auto launch = [&](Instrument* goal) {
+        auto* go = GameObject::Create("Missile");
+        go->transform()->SetPosition(Vector3(0, 500, 3000));
+        auto* m = go->AddComponent<AbstractMissile>();
+        m->Gravity = 0;
+        m->FireMissile(MakePilot("Enemy", "e1", 2, PILOT::AI), nullptr, 1, 40, 100, goal, nullptr, 10);
+        return engine::Handle<AbstractMissile>(m);
+    };
+    auto* other = GameObject::Create("Dummy")->AddComponent<Instrument>();
+    engine::Handle<AbstractMissile> homing = launch(player), elsewhere = launch(other);
 
     ASSERT_TRUE(fighters->ManouverRoll(1));
     EXPECT_FLOAT_EQ(energy, 0.0f);
     StepFixed(1);
     EXPECT_EQ(fighters->Evading, 1);
-    EXPECT_EQ(released, 1);
+    ASSERT_TRUE(homing && elsewhere);
+    EXPECT_FALSE(homing->GoalBody);   // flies on unguided
+    EXPECT_TRUE(elsewhere->GoalBody); // not homing on the player: keeps its target
     energy = 0.98f;
     EXPECT_FALSE(fighters->ManouverRoll(-1));
     StepFixed(static_cast<int>(fighters->EvadeTime / 0.02f) + 2);
