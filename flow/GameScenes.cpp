@@ -16,6 +16,7 @@
 #include "flow/Levels.h"
 #include "flow/Loading.h"
 #include "flow/MissionManager.h"
+#include "flow/RangeScene.h"
 #include "net/PacketManager.h"
 #include "net/ServerManager.h"
 #include "services/AndroidPlugin.h"
@@ -129,6 +130,7 @@ void RegisterGameScenes() {
     RegisterHangarAndViewerScenes();
     // The hangar with its manager, camera, fighters and mounted stores replaces the plain room.
     RegisterHangarScene();
+    RegisterRangeScene();
 }
 
 } // namespace flow

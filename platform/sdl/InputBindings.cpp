@@ -2,9 +2,11 @@
 
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/Overrides.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 namespace platform {
 
@@ -105,6 +107,19 @@ bool InputBindings::LoadText(std::string_view text, std::string* error) {
             else fail("InvertPitch is True or False");
             continue;
         }
+        if (IEquals(key, "InputMethod")) {
+            inputMethod = value;
+            continue;
+        }
+        if (IEquals(key, "Sensitivity") || IEquals(key, "DeadZone")) {
+            char* end = nullptr;
+            const float v = std::strtof(value.c_str(), &end);
+            const float limit = IEquals(key, "DeadZone") ? 0.9f : 10.0f;
+            if (value.empty() || end != value.c_str() + value.size() || !(v >= 0 && v <= limit))
+                fail(key + " is a number from 0 to " + (limit < 1 ? "0.9" : "10"));
+            else (IEquals(key, "DeadZone") ? deadZone : sensitivity) = v;
+            continue;
+        }
         size_t dot = key.find('.');
         if (dot == std::string::npos) {
             fail("unknown setting '" + key + "'");
@@ -131,6 +146,9 @@ std::string InputBindings::ToText() const {
     }
     for (const auto& [name, keys] : buttons) s += "Button." + name + "=" + Join(keys) + "\n";
     s += std::string("InvertPitch=") + (invertPitch ? "True" : "False") + "\n";
+    if (!inputMethod.empty()) s += "InputMethod=" + inputMethod + "\n";
+    if (sensitivity >= 0) s += "Sensitivity=" + std::to_string(sensitivity) + "\n";
+    if (deadZone >= 0) s += "DeadZone=" + std::to_string(deadZone) + "\n";
     return s;
 }
 
@@ -141,6 +159,14 @@ void InputBindings::LoadGameBindings() {
     error.clear();
     if (auto own = engine::Files::ReadText("input.txt"))
         if (!LoadText(*own, &error)) engine::Log::Warning("input.txt: " + error);
+    PublishSteering();
+}
+
+void InputBindings::PublishSteering() const {
+    // As game settings: a `--set InputControls.InputMethod=...` on the command line still wins.
+    if (!inputMethod.empty()) engine::Overrides::SetDefault("InputControls.InputMethod", inputMethod);
+    if (sensitivity >= 0) engine::Overrides::SetDefault("InputControls.Sensitivity", std::to_string(sensitivity));
+    if (deadZone >= 0) engine::Overrides::SetDefault("InputControls.DeadZone", std::to_string(deadZone));
 }
 
 bool InputBindings::Save() const {

@@ -26,14 +26,22 @@ public:
     std::map<std::string, std::vector<std::string>, std::less<>> buttons;
     /// Pushing forward raises the nose instead of lowering it.
     bool invertPitch = false;
+    /// The steering method this file picks ("Keyboard", "Mouse", "GamePad", ...); empty leaves the settings' choice.
+    std::string inputMethod;
+    /// The steering's sensitivity and dead zone for every method; below 0 leaves the settings' values.
+    float sensitivity = -1;
+    float deadZone = -1;
 
     /// Reads "Horizontal.Negative=Left,A", "Button.Pause=Escape", "InvertPitch=True" lines over
     /// the current bindings ('#' starts a comment). Unknown or malformed lines are reported in `error`
     /// and skipped; the rest still apply.
     bool LoadText(std::string_view text, std::string* error = nullptr);
     std::string ToText() const;
-    /// Loads data/input.txt, then the player's "input.txt" when present.
+    /// Loads data/input.txt, then the player's "input.txt" when present, and hands the
+    /// steering choices (method, sensitivity, dead zone) to the game as its settings.
     void LoadGameBindings();
+    /// Hands the steering choices to the game ("InputControls.InputMethod", ...).
+    void PublishSteering() const;
     /// Writes the bindings to the player's "input.txt".
     bool Save() const;
 

@@ -1,0 +1,76 @@
+#pragma once
+// The test range: a level's terrain, the player's fighter from the profile spawned
+// the way a mission spawns it, target dummies in the air and on the ground that come
+// back after they die, and a chase camera. Nothing ends it: the player respawns too.
+#include "combat/Instrument.h"
+#include "combat/Player.h"
+
+#include "engine/Component.h"
+#include "engine/Object.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+
+#include <vector>
+
+namespace engine {
+class Camera;
+}
+
+namespace flow {
+
+/// Keeps the range going: respawns, the ground, the manoeuvre energy.
+class RangeDirector : public engine::Component {
+public:
+    static inline RangeDirector* Me = nullptr;
+    /// Level whose terrain the range uses.
+    int Level = 2;
+    engine::Vector3 SpawnPoint{0, 0, -650};
+    /// Height of the spawn over the ground.
+    float SpawnHeight = 70;
+    float PlayerRespawnDelay = 3;
+    float DummyRespawnDelay = 5;
+    /// Manoeuvre energy refilled per second (1 is full).
+    float EnergyAdd = 0.125f;
+    float Energy = 1;
+    engine::Handle<Player> ThePlayer;
+    std::vector<engine::Handle<Instrument>> Dummies;
+
+    void Awake() override;
+    void OnDestroy() override;
+    void FixedUpdate() override;
+    /// The spawn of the profile's fighter through the mission's reset.
+    void SpawnPlayer();
+    /// Where the player spawns: above the ground at the spawn point.
+    engine::Vector3 SpawnPosition() const;
+
+private:
+    struct Pending {
+        engine::Handle<Instrument> unit;
+        float due;
+    };
+    std::vector<Pending> m_respawns;
+    std::vector<engine::Vector3> m_dummyHomes;
+    float m_clock = 0;
+    int m_deathToken = 0;
+    friend void BuildRangeScene();
+};
+
+/// A behind view good enough to fly with; the view key cycles near, far and nose views.
+class RangeCamera : public engine::Component {
+public:
+    engine::Handle<engine::Camera> Cam;
+    int View = 0;
+    float FollowRate = 6;
+    void LateUpdate() override;
+
+private:
+    engine::Quaternion m_rot;
+    bool m_placed = false;
+};
+
+/// Builds the range into the scene being built.
+void BuildRangeScene();
+/// Registers "Range".
+void RegisterRangeScene();
+
+} // namespace flow
