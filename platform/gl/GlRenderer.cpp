@@ -765,6 +765,10 @@ void Renderer::Impl::BuildParticles(Camera& cam, const Vector3& camPos) {
             ++count;
         }
     }
+    // World size of one pixel per unit of distance, for the trails' least width.
+    const float pixelAngle =
+        2.0f * std::tan(cam.fieldOfView * 0.5f * Mathf::Deg2Rad) / static_cast<float>(cam.pixelHeight());
+    constexpr float kMinTrailPixels = 3.0f;
     for (TrailRenderer* tr : Registry<TrailRenderer>::All()) {
         if (!tr->isActiveAndEnabled() || tr->positionCount() < 2) continue;
         if (!cam.DrawsLayer(tr->gameObject()->layer)) continue;
@@ -784,6 +788,18 @@ void Renderer::Impl::BuildParticles(Camera& cam, const Vector3& camPos) {
             float w1 = (tr->startWidth + (tr->endWidth - tr->startWidth) * t1) * 0.5f;
             Color c0 = Color::LerpUnclamped(tr->startColor, tr->endColor, t0);
             Color c1 = Color::LerpUnclamped(tr->startColor, tr->endColor, t1);
+            // Thinner than a few pixels a ribbon breaks up into a hard line: keep it that wide
+            // and let it grow fainter instead (less than its lost width would say, so a far
+            // trail still reads), a thin soft wisp rather than a ray.
+            auto keepWide = [&](const Vector3& at, float& w, Color& c) {
+                const float minHalf = kMinTrailPixels * 0.5f * pixelAngle * Vector3::Distance(at, camPos);
+                if (w < minHalf && minHalf > 0) {
+                    c.a *= std::sqrt(w / minHalf);
+                    w = minHalf;
+                }
+            };
+            keepWide(p0, w0, c0);
+            keepWide(p1, w1, c1);
             auto lit = [&](Color c) {
                 if (list == 0) c = Color(c.r * litSmoke.r, c.g * litSmoke.g, c.b * litSmoke.b, c.a);
                 return Color32(ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));

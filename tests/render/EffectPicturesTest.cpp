@@ -1,5 +1,6 @@
-// Effects that meet the ground fade into it instead of showing a hard edge
-// along the line where the ground cuts their quads.
+// How effects look: smoke that meets the ground fades into it instead of
+// showing the line where the ground cuts its quads, and far trails stay soft
+// ribbons a few pixels wide instead of breaking up into hard one-pixel lines.
 #include "tests/common/SceneFixture.h"
 
 #include "content/models/Library.h"
@@ -10,6 +11,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/TrailRenderer.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/sdl/SdlPlatform.h"
 
@@ -21,7 +23,7 @@ using namespace engine;
 
 namespace {
 
-class SoftParticles : public testing_support::SceneFixture {
+class EffectPictures : public testing_support::SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
@@ -56,7 +58,7 @@ double LumaAt(const std::vector<uint8_t>& px, int w, int x, int y) {
 
 } // namespace
 
-TEST_F(SoftParticles, SmokeFadesWhereTheGroundCutsIt) {
+TEST_F(EffectPictures, SmokeFadesWhereTheGroundCutsIt) {
     auto* camGo = GameObject::Create("Camera");
     auto* cam = camGo->AddComponent<Camera>();
     cam->clearFlags = CameraClearFlags::SolidColor;
@@ -104,4 +106,55 @@ TEST_F(SoftParticles, SmokeFadesWhereTheGroundCutsIt) {
     ASSERT_GT(core, ground + 60) << "the smoke does not show";
     // A hard cut leaves the smoke nearly as bright right above the ground as in its core.
     EXPECT_LT((edge - ground) / (core - ground), 0.35) << "edge " << edge << ", core " << core << ", ground " << ground;
+}
+
+TEST_F(EffectPictures, FarTrailIsASoftRibbonThatFadesTowardsItsTail) {
+    auto* camGo = GameObject::Create("Camera");
+    auto* cam = camGo->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color(0, 0, 0, 1);
+
+    // A wing-tip trail 80 units away, drawn right to left across the view.
+    auto* tip = GameObject::Create("Tip");
+    tip->transform()->SetPosition({30, 0, 80});
+    auto* trail = tip->AddComponent<TrailRenderer>();
+    trail->time = 2;
+    trail->startWidth = 0.1f;
+    trail->endWidth = 0.02f;
+    trail->startColor = Color(1, 1, 1, 1);
+    trail->endColor = Color(1, 1, 1, 0);
+    trail->additive = true;
+    trail->minVertexDistance = 0.5f;
+    for (int i = 0; i <= 60; ++i) {
+        tip->transform()->SetPosition({30 - i * 1.0f, 0, 80});
+        StepFrames(1, 1.0 / 60.0);
+    }
+
+    window->Render();
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(window->ReadFrame(px, w, h));
+    const std::filesystem::path dir = AIRFIGHT_TEST_OUTPUT_DIR;
+    std::filesystem::create_directories(dir);
+    platform::gl::WritePng((dir / "far-trail.png").string(), w, h, px);
+
+    // Rows the trail lights in one column, and its brightest pixel there.
+    auto column = [&](float worldX, int& lit, double& peak) {
+        const int x = static_cast<int>(cam->WorldToScreenPoint({worldX, 0, 80}).x);
+        const int y0 = h - 1 - static_cast<int>(cam->WorldToScreenPoint({worldX, 0, 80}).y);
+        lit = 0;
+        peak = 0;
+        for (int y = std::max(0, y0 - 8); y <= std::min(h - 1, y0 + 8); ++y) {
+            const double l = LumaAt(px, w, x, y);
+            if (l > 2) ++lit;
+            peak = std::max(peak, l);
+        }
+    };
+    int headRows = 0, tailRows = 0;
+    double headPeak = 0, tailPeak = 0;
+    column(-25, headRows, headPeak); // near the head: young
+    column(20, tailRows, tailPeak);  // near the tail: old
+    EXPECT_GE(headRows, 3) << "the ribbon is a hard line";
+    EXPECT_GT(headPeak, 20) << "the trail does not show";
+    EXPECT_LT(tailPeak, headPeak * 0.6) << "the trail does not fade with age";
 }
