@@ -9,7 +9,9 @@
 #include "engine/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Terrain.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TrailRenderer.h"
 #include "platform/gl/GlRenderer.h"
@@ -46,6 +48,7 @@ protected:
         content::ClearContentCaches();
         window.reset();
         Texture2D::decodeImages = false;
+        RenderSettings::Reset();
         SceneFixture::TearDown();
     }
     std::unique_ptr<platform::SdlPlatform> window;
@@ -58,7 +61,10 @@ double LumaAt(const std::vector<uint8_t>& px, int w, int x, int y) {
 
 } // namespace
 
-TEST_F(EffectPictures, SmokeFadesWhereTheGroundCutsIt) {
+/// The picture of one big still puff of white smoke whose lower part sinks into a
+/// ground at height 0 (terrain, or a flat model); gives back how bright the smoke
+/// is right above the ground as a fraction of its core's brightness.
+double SmokeEdgeOverCore(platform::SdlPlatform& window, bool terrainGround, const std::string& file) {
     auto* camGo = GameObject::Create("Camera");
     auto* cam = camGo->AddComponent<Camera>();
     cam->clearFlags = CameraClearFlags::SolidColor;
@@ -66,13 +72,19 @@ TEST_F(EffectPictures, SmokeFadesWhereTheGroundCutsIt) {
     cam->farClipPlane = 1000;
     camGo->transform()->SetPosition({0, 2, -40});
 
-    content::MeshKit kit("Ground");
-    kit.SetColor(60, 60, 60);
-    kit.Box({0, -0.5f, 0}, {400, 1, 400});
-    content::AddMeshObject("Ground", nullptr, kit.Finish(),
-                           content::SharedMaterial("Soft Test Ground", ShaderKind::Unlit, Color(0.25f, 0.25f, 0.25f)));
+    if (terrainGround) {
+        auto data = std::make_shared<TerrainData>(17, Vector3(400, 10, 400));
+        auto* tile = GameObject::Create("Ground");
+        tile->transform()->SetPosition({-200, 0, -200});
+        tile->AddComponent<Terrain>(data);
+    } else {
+        content::MeshKit kit("Ground");
+        kit.SetColor(60, 60, 60);
+        kit.Box({0, -0.5f, 0}, {400, 1, 400});
+        content::AddMeshObject("Ground", nullptr, kit.Finish(),
+                               content::SharedMaterial("Soft Test Ground", ShaderKind::Unlit, Color(0.25f, 0.25f, 0.25f)));
+    }
 
-    // One big still puff of white smoke whose lower part sinks into the ground.
     auto* smokeGo = GameObject::Create("Smoke");
     smokeGo->transform()->SetPosition({0, 2, 0});
     auto* smoke = smokeGo->AddComponent<ParticleSystem>();
@@ -88,24 +100,38 @@ TEST_F(EffectPictures, SmokeFadesWhereTheGroundCutsIt) {
     smoke->blend = ParticleBlend::Alpha;
     smoke->lit = false;
     smoke->Emit(1);
-    StepFrames(1);
+    smoke->Simulate(0.01f);
 
-    window->Render();
+    window.Render();
     std::vector<uint8_t> px;
     int w = 0, h = 0;
-    ASSERT_TRUE(window->ReadFrame(px, w, h));
+    EXPECT_TRUE(window.ReadFrame(px, w, h));
     const std::filesystem::path dir = AIRFIGHT_TEST_OUTPUT_DIR;
     std::filesystem::create_directories(dir);
-    platform::gl::WritePng((dir / "soft-smoke.png").string(), w, h, px);
+    platform::gl::WritePng((dir / file).string(), w, h, px);
 
     auto row = [&](float worldY) { return h - 1 - static_cast<int>(cam->WorldToScreenPoint({0, worldY, 0}).y); };
     const int x = w / 2;
-    const double ground = LumaAt(px, w, x, h - 4);
+    const double ground = LumaAt(px, w, x + 150, row(0.05f)); // the ground beside the smoke
     const double core = LumaAt(px, w, x, row(2.5f));
     const double edge = LumaAt(px, w, x, row(0.05f));
-    ASSERT_GT(core, ground + 60) << "the smoke does not show";
+    EXPECT_GT(core, ground + 60) << "the smoke does not show";
+    World::Clear();
+    return (edge - ground) / std::max(1.0, core - ground);
+}
+
+TEST_F(EffectPictures, SmokeFadesWhereTheTerrainCutsIt) {
     // A hard cut leaves the smoke nearly as bright right above the ground as in its core.
-    EXPECT_LT((edge - ground) / (core - ground), 0.35) << "edge " << edge << ", core " << core << ", ground " << ground;
+    EXPECT_LT(SmokeEdgeOverCore(*window, true, "smoke-on-terrain.png"), 0.35);
+}
+
+TEST_F(EffectPictures, SoftParticlesFadeWhereAModelCutsThem) {
+    RenderSettings::softParticles = true;
+    const double soft = SmokeEdgeOverCore(*window, false, "smoke-on-model-soft.png");
+    RenderSettings::softParticles = false;
+    const double hard = SmokeEdgeOverCore(*window, false, "smoke-on-model.png");
+    EXPECT_LT(soft, 0.35);
+    EXPECT_GT(hard, 0.6) << "the smoke fades without soft particles: the test shows nothing";
 }
 
 TEST_F(EffectPictures, FarTrailIsASoftRibbonThatFadesTowardsItsTail) {
