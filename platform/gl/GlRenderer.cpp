@@ -66,11 +66,15 @@ struct Vert {
     uint8_t e[4]; ///< emission rgb and gloss (batched meshes carry their material here)
 };
 
-/// One vertex of particles and trails (24 bytes).
+/// One vertex of particles and trails (32 bytes).
 struct PVert {
     float p[3];
     float uv[2];
     uint8_t c[4];
+    /// Height above the ground under the quad, and the height (and depth) over which the
+    /// quad fades out where it meets the ground (or, with soft particles, any model).
+    float ground;
+    float soft;
 };
 
 struct GpuMesh {
@@ -118,6 +122,8 @@ void SetParticleLayout() {
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(PVert), reinterpret_cast<void*>(offsetof(PVert, c)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(PVert), reinterpret_cast<void*>(offsetof(PVert, uv)));
+    glEnableVertexAttribArray(5);
+    glVertexAttribPointer(5, 2, GL_FLOAT, GL_FALSE, sizeof(PVert), reinterpret_cast<void*>(offsetof(PVert, ground)));
 }
 
 /// The upper 3x3 of a matrix, inverted and transposed (turns normals under scale).
@@ -249,6 +255,11 @@ struct Renderer::Impl {
     GLsizei skyIndexCount = 0;
     GLuint streamVao = 0, streamVbo = 0, streamIbo = 0;
     GLuint particleVao = 0, particleVbo = 0, particleIbo = 0;
+    // Soft particles: a copy of the scene's depth taken before the effects draw.
+    GLuint softFbo = 0, softDepthTex = 0;
+    int softW = 0, softH = 0;
+    GLint softSource = -1; ///< the framebuffer whose depth format the copy matches
+    bool softBroken = false; ///< the driver refused the copy once: effects draw hard from then on
     GLuint whiteTex = 0, detailTex = 0, atlasTex = 0;
     GLuint fbo = 0, fboColor = 0, fboDepth = 0;
     int fboW = 0, fboH = 0;
@@ -288,7 +299,8 @@ struct Renderer::Impl {
     void DrawTerrain(Camera& cam, const Frustum& f, const Matrix4x4& vp, const Vector3& camPos);
     void DrawSky(const Matrix4x4& vp, const Vector3& camPos);
     void BuildParticles(Camera& cam, const Vector3& camPos);
-    void DrawParticles(const Matrix4x4& vp, const Vector3& camPos);
+    void DrawParticles(Camera& cam, const Matrix4x4& vp, const Vector3& camPos, int width, int height);
+    bool CopySceneDepth(int width, int height);
     void SetBlend(int mode, bool doubleSided);
 };
 
@@ -711,15 +723,36 @@ void Renderer::Impl::BuildParticles(Camera& cam, const Vector3& camPos) {
         float cx = static_cast<float>(cell & 1) * 0.5f, cy = static_cast<float>((cell >> 1) & 1) * 0.5f;
         return Vector2(cx + (0.01f + u * 0.48f), cy + (0.01f + v * 0.48f));
     };
-    auto quad = [&](int list, const Vector3 corners[4], int cell, Color32 c) {
+    // Corner colours in corner order; a particle passes one colour four times.
+    // The terrain under a point, or far below when there is none (nothing to fade into).
+    const std::vector<Terrain*>& tiles = Terrain::activeTerrains();
+    auto groundUnder = [&](const Vector3& at) {
+        for (const Terrain* tile : tiles)
+            if (tile->Contains(at)) return tile->GetPosition().y + tile->SampleHeight(at);
+        return -1e9f;
+    };
+    // `groundY` is the ground under the quad's centre; the ground is taken as flat across one quad.
+    auto quadColors = [&](int list, const Vector3 corners[4], int cell, const Color32 cs[4], float soft,
+                          float groundY) {
         auto& vv = pverts[list];
         uint32_t base = static_cast<uint32_t>(vv.size());
         const float us[4] = {0, 1, 1, 0}, vs[4] = {0, 0, 1, 1};
+        // Quads clear of the ground skip the fade (most of them, in the air), unless
+        // soft particles fade them into every model too.
+        float lowest = corners[0].y;
+        for (int k = 1; k < 4; ++k) lowest = std::min(lowest, corners[k].y);
+        if (!RenderSettings::softParticles && lowest - groundY > soft) soft = 0;
         for (int k = 0; k < 4; ++k) {
             Vector2 uv = cellUv(cell, us[k], vs[k]);
-            vv.push_back(PVert{{corners[k].x, corners[k].y, corners[k].z}, {uv.x, uv.y}, {c.r, c.g, c.b, c.a}});
+            const Color32& c = cs[k];
+            vv.push_back(PVert{{corners[k].x, corners[k].y, corners[k].z}, {uv.x, uv.y}, {c.r, c.g, c.b, c.a},
+                               corners[k].y - groundY, soft});
         }
         pindices[list].insert(pindices[list].end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    };
+    auto quad = [&](int list, const Vector3 corners[4], int cell, Color32 c, float soft, float groundY) {
+        const Color32 cs[4] = {c, c, c, c};
+        quadColors(list, corners, cell, cs, soft, groundY);
     };
     const Color amb = RenderSettings::ambientLight;
     const Color litSmoke(std::min(1.0f, amb.r + sunColor.r * 0.55f), std::min(1.0f, amb.g + sunColor.g * 0.55f),
@@ -761,10 +794,15 @@ void Renderer::Impl::BuildParticles(Camera& cam, const Vector3& camPos) {
                 corners[2] = pos + r + u;
                 corners[3] = pos - r + u;
             }
-            quad(list, corners, ps->textureCell, c32);
+            // A puff fades over a quarter of its size where it meets the ground or a model.
+            quad(list, corners, ps->textureCell, c32, size * 0.25f, groundUnder(pos));
             ++count;
         }
     }
+    // World size of one pixel per unit of distance, for the trails' least width.
+    const float pixelAngle =
+        2.0f * std::tan(cam.fieldOfView * 0.5f * Mathf::Deg2Rad) / static_cast<float>(cam.pixelHeight());
+    constexpr float kMinTrailPixels = 3.0f;
     for (TrailRenderer* tr : Registry<TrailRenderer>::All()) {
         if (!tr->isActiveAndEnabled() || tr->positionCount() < 2) continue;
         if (!cam.DrawsLayer(tr->gameObject()->layer)) continue;
@@ -784,19 +822,108 @@ void Renderer::Impl::BuildParticles(Camera& cam, const Vector3& camPos) {
             float w1 = (tr->startWidth + (tr->endWidth - tr->startWidth) * t1) * 0.5f;
             Color c0 = Color::LerpUnclamped(tr->startColor, tr->endColor, t0);
             Color c1 = Color::LerpUnclamped(tr->startColor, tr->endColor, t1);
-            Color c = (c0 + c1) * 0.5f;
-            if (list == 0) c = Color(c.r * litSmoke.r, c.g * litSmoke.g, c.b * litSmoke.b, c.a);
+            // Thinner than a few pixels a ribbon breaks up into a hard line: keep it that wide
+            // and let it grow fainter instead (less than its lost width would say, so a far
+            // trail still reads), a thin soft wisp rather than a ray.
+            auto keepWide = [&](const Vector3& at, float& w, Color& c) {
+                const float minHalf = kMinTrailPixels * 0.5f * pixelAngle * Vector3::Distance(at, camPos);
+                if (w < minHalf && minHalf > 0) {
+                    c.a *= std::sqrt(w / minHalf);
+                    w = minHalf;
+                }
+            };
+            keepWide(p0, w0, c0);
+            keepWide(p1, w1, c1);
+            auto lit = [&](Color c) {
+                if (list == 0) c = Color(c.r * litSmoke.r, c.g * litSmoke.g, c.b * litSmoke.b, c.a);
+                return Color32(ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+            };
+            // Each end keeps its own age's colour, so the ribbon fades smoothly towards its tail.
+            const Color32 cs[4] = {lit(c0), lit(c1), lit(c1), lit(c0)};
             Vector3 corners[4] = {p0 - side * w0, p1 - side * w1, p1 + side * w1, p0 + side * w0};
-            quad(list, corners, 3, Color32(ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)));
+            quadColors(list, corners, 3, cs, std::max(w0, w1) * 2.0f, groundUnder(p0));
         }
     }
     RenderStats::particles = count;
 }
 
-void Renderer::Impl::DrawParticles(const Matrix4x4& vp, const Vector3& camPos) {
+bool Renderer::Impl::CopySceneDepth(int width, int height) {
+    if (softBroken) return false;
+    GLint source = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &source);
+    if (!softFbo || softW != width || softH != height || softSource != source) {
+        // The copy must have the depth format of the framebuffer it copies.
+        const GLenum depthAttachment = source ? GL_DEPTH_ATTACHMENT : GL_DEPTH;
+        const GLenum stencilAttachment = source ? GL_DEPTH_ATTACHMENT : GL_STENCIL;
+        GLint depthBits = 24, stencilBits = 0, componentType = GL_UNSIGNED_NORMALIZED;
+        glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, depthAttachment,
+                                              GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+        glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, depthAttachment,
+                                              GL_FRAMEBUFFER_ATTACHMENT_COMPONENT_TYPE, &componentType);
+        glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, stencilAttachment,
+                                              GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &stencilBits);
+        GLenum internal = GL_DEPTH_COMPONENT24, format = GL_DEPTH_COMPONENT, type = GL_UNSIGNED_INT,
+               attach = GL_DEPTH_ATTACHMENT;
+        if (componentType == GL_FLOAT) {
+            internal = stencilBits > 0 ? GL_DEPTH32F_STENCIL8 : GL_DEPTH_COMPONENT32F;
+            format = stencilBits > 0 ? GL_DEPTH_STENCIL : GL_DEPTH_COMPONENT;
+            type = stencilBits > 0 ? GL_FLOAT_32_UNSIGNED_INT_24_8_REV : GL_FLOAT;
+        } else if (stencilBits > 0) {
+            internal = GL_DEPTH24_STENCIL8;
+            format = GL_DEPTH_STENCIL;
+            type = GL_UNSIGNED_INT_24_8;
+        } else if (depthBits <= 16) {
+            internal = GL_DEPTH_COMPONENT16;
+            type = GL_UNSIGNED_SHORT;
+        }
+        if (stencilBits > 0) attach = GL_DEPTH_STENCIL_ATTACHMENT;
+        if (!softFbo) {
+            glGenFramebuffers(1, &softFbo);
+            glGenTextures(1, &softDepthTex);
+        }
+        glBindTexture(GL_TEXTURE_2D, softDepthTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), width, height, 0, format, type, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_NONE);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, softFbo);
+        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, attach, GL_TEXTURE_2D, softDepthTex, 0);
+        const bool complete = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(source));
+        softW = width;
+        softH = height;
+        softSource = source;
+        if (!complete) {
+            softBroken = true;
+            return false;
+        }
+    }
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(source));
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, softFbo);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    const bool copied = glGetError() == GL_NO_ERROR;
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(source));
+    if (!copied) softBroken = true;
+    return copied;
+}
+
+void Renderer::Impl::DrawParticles(Camera& cam, const Matrix4x4& vp, const Vector3& camPos, int width, int height) {
     if (pverts[0].empty() && pverts[1].empty()) return;
+    const bool soft = RenderSettings::softParticles && CopySceneDepth(width, height);
     Program& p = particle;
     SetFrameUniforms(p, vp, camPos);
+    glUniform1i(p.Loc("u_soft"), soft ? 1 : 0);
+    if (soft) {
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, softDepthTex);
+        glUniform1i(p.Loc("u_depth"), 2);
+        glUniform2f(p.Loc("u_targetSize"), static_cast<float>(width), static_cast<float>(height));
+        glUniform2f(p.Loc("u_clip"), cam.nearClipPlane, cam.farClipPlane);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlasTex);
     glUniform1i(p.Loc("u_tex"), 0);
@@ -853,7 +980,7 @@ void Renderer::Impl::DrawCamera(Camera& cam, int width, int height) {
     if (meshes) DrawSingles(true, vp, camPos);
     if (meshes) DrawBatches(true, vp, camPos);
     BuildParticles(cam, camPos);
-    if (!(skipped & Renderer::kEffects)) DrawParticles(vp, camPos);
+    if (!(skipped & Renderer::kEffects)) DrawParticles(cam, vp, camPos, width, height);
     if (meshes) DrawSingles(true, vp, camPos, 2);
     SetBlend(0, false);
 }
@@ -1007,6 +1134,10 @@ void Renderer::Shutdown() {
         glDeleteFramebuffers(1, &s.fbo);
         glDeleteRenderbuffers(1, &s.fboColor);
         glDeleteRenderbuffers(1, &s.fboDepth);
+    }
+    if (s.softFbo) {
+        glDeleteFramebuffers(1, &s.softFbo);
+        glDeleteTextures(1, &s.softDepthTex);
     }
     Texture2D::decodeImages = false;
 }
