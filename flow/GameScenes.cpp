@@ -1,5 +1,6 @@
 #include "flow/GameScenes.h"
 
+#include "audio/RadioManager.h"
 #include "audio/SoundManager.h"
 #include "core/GameDic.h"
 #include "engine/GameObject.h"
@@ -92,6 +93,7 @@ void BuildGuiScene() {
 
     keep(GameObject::Create("PacketManager"))->AddComponent<PacketManager>();
     keep(GameObject::Create("SoundManager"))->AddComponent<SoundManager>();
+    keep(GameObject::Create("RadioManager"))->AddComponent<RadioManager>();
     keep(GameObject::Create("AndroidPlugin"))->AddComponent<AndroidPlugin>();
     keep(GameObject::Create("RemoteConfigManager"))->AddComponent<RemoteConfigManager>();
     keep(GameObject::Create("PushManager"))->AddComponent<PushManager>();
