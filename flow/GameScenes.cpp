@@ -2,6 +2,7 @@
 
 #include "audio/RadioManager.h"
 #include "audio/SoundManager.h"
+#include "combat/LastKillManager.h"
 #include "core/GameDic.h"
 #include "engine/GameObject.h"
 #include "engine/Overrides.h"
@@ -100,6 +101,8 @@ void BuildGuiScene() {
 
     GameObject* strike = keep(GameObject::Create("StrikeTimeParent"));
     GameObject::Create("MissionManager", strike)->AddComponent<MissionManager>();
+    // Lives only while a mission runs: leaving one puts time back to normal.
+    GameObject::Create("LastKillManager", strike)->AddComponent<LastKillManager>();
     gm->StrikeTimeParent = strike;
 
     GameObject* smObj = GameObject::Create("ServerManager");
