@@ -389,11 +389,7 @@ ProfileResult GameClient::LoadFromPrefs() {
 
 void GameClient::SetAsideDamagedStoredData() {
     if (!m_storedDataDamaged) return;
-    if (engine::Prefs::HasKey(kClientDataKey)) {
-        engine::Prefs::SetString(kClientDataDamagedKey, engine::Prefs::GetString(kClientDataKey));
-        engine::Prefs::DeleteKey(kClientDataKey);
-        engine::Prefs::Save();
-    }
+    if (!engine::Prefs::SetAside(kClientDataKey).empty()) engine::Prefs::Save();
     m_storedDataDamaged = false;
 }
 

@@ -211,11 +211,8 @@ void GameManager::LoadProfile() {
         // id: a fresh profile sent under that id would overwrite it. Set the
         // identity aside with the text and start as a new player; the old record
         // stays intact for the restore screen.
-        for (const char* key : {GameClient::kClientIdKey, GameClient::kClientUNKey, GameClient::kClientNoKey}) {
-            if (!engine::Prefs::HasKey(key)) continue;
-            engine::Prefs::SetString(std::string(key) + "-Damaged", engine::Prefs::GetString(key));
-            engine::Prefs::DeleteKey(key);
-        }
+        for (const char* key : {GameClient::kClientIdKey, GameClient::kClientUNKey, GameClient::kClientNoKey})
+            engine::Prefs::SetAside(key);
         GameClient::ForgetCachedIdentity();
         existed = false;
         // An unreadable stored profile must not stop the boot: keep it aside

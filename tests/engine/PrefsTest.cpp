@@ -2,9 +2,13 @@
 #include "engine/Prefs.h"
 #include "tests/common/SceneFixture.h"
 
+#include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <vector>
 #include <unistd.h>
 
 using namespace engine;
@@ -83,4 +87,110 @@ TEST_F(PrefsTest, SaveSurvivesAKilledProcess) {
         std::string v = Prefs::GetString("payload");
         ASSERT_TRUE(v == "old" + big || v == "new" + big) << "round " << round << " size " << v.size();
     }
+}
+
+namespace {
+std::vector<std::string> SetAsideCopies(const std::string& dir) {
+    std::vector<std::string> found;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        std::string name = e.path().filename().string();
+        if (name.starts_with(std::string(Prefs::kFileName) + ".") && name.ends_with(".bad")) found.push_back(name);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+struct StoredFile {
+    const char* name;
+    std::string bytes;
+    bool readable;
+};
+
+class PrefsFileTest : public PrefsTest, public ::testing::WithParamInterface<StoredFile> {};
+} // namespace
+
+// What an editor or another tool may leave is read; what cannot be read is kept
+// aside, and the next save never replaces the only copy of a profile.
+TEST_P(PrefsFileTest, ReadsWhatItCanAndKeepsWhatItCannot) {
+    const StoredFile& file = GetParam();
+    ASSERT_TRUE(Files::WriteAtomic(Prefs::kFileName, file.bytes));
+    Prefs::Load();
+    if (file.readable) {
+        EXPECT_EQ(Prefs::GetInt("good"), 5);
+        EXPECT_EQ(Prefs::GetString("code"), "ABC");
+        EXPECT_TRUE(SetAsideCopies(dir.path()).empty());
+        return;
+    }
+    EXPECT_FALSE(Prefs::HasKey("code"));
+    Prefs::SetString("code", "fresh");
+    ASSERT_TRUE(Prefs::Save());
+    auto copies = SetAsideCopies(dir.path());
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(Files::ReadText(copies[0]), file.bytes);
+    // A second unreadable file gets a copy of its own.
+    ASSERT_TRUE(Files::WriteAtomic(Prefs::kFileName, file.bytes + "second"));
+    Prefs::Load();
+    copies = SetAsideCopies(dir.path());
+    ASSERT_EQ(copies.size(), 2u);
+    std::vector<std::string> kept = {*Files::ReadText(copies[0]), *Files::ReadText(copies[1])};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{file.bytes, file.bytes + "second"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PrefsFileTest,
+    ::testing::Values(StoredFile{"Plain", "airfight-prefs 1\ni\tgood\t5\ns\tcode\tABC\n", true},
+                      StoredFile{"Crlf", "airfight-prefs 1\r\ni\tgood\t5\r\ns\tcode\tABC\r\n", true},
+                      StoredFile{"ByteOrderMark", "\xEF\xBB\xBF" "airfight-prefs 1\ni\tgood\t5\ns\tcode\tABC\n", true},
+                      StoredFile{"MarkAndCrlf", "\xEF\xBB\xBF" "airfight-prefs 1\r\ni\tgood\t5\r\ns\tcode\tABC", true},
+                      StoredFile{"HeaderOneByteOff", "airfight-prefs 2\ni\tgood\t5\ns\tcode\tABC\n", false},
+                      StoredFile{"HeaderCaseChanged", "Airfight-prefs 1\ni\tgood\t5\ns\tcode\tABC\n", false},
+                      StoredFile{"OtherEncoding", std::string("\xFF\xFE" "a\0i\0r\0", 8), false}),
+    [](const ::testing::TestParamInfo<StoredFile>& info) { return std::string(info.param.name); });
+
+TEST_F(PrefsTest, SettingAsideAValueNeverReplacesAnEarlierOne) {
+    Prefs::SetString("ClientData", "first");
+    EXPECT_EQ(Prefs::SetAside("ClientData"), "ClientData-Damaged");
+    Prefs::SetString("ClientData", "second");
+    EXPECT_EQ(Prefs::SetAside("ClientData"), "ClientData-Damaged-2");
+    EXPECT_EQ(Prefs::GetString("ClientData-Damaged"), "first");
+    EXPECT_EQ(Prefs::GetString("ClientData-Damaged-2"), "second");
+    EXPECT_FALSE(Prefs::HasKey("ClientData"));
+    EXPECT_EQ(Prefs::SetAside("ClientData"), "");
+}
+
+TEST_F(PrefsTest, StartUpRemovesTemporaryFilesOfInterruptedSaves) {
+    const std::string dead = std::string(Prefs::kFileName) + ".tmp999999999";
+    const std::string deadDeep = "cache/terrain.bin.tmp999999998";
+    const std::string running = std::string(Prefs::kFileName) + ".tmp" + std::to_string(getppid());
+    for (const std::string& name : {dead, deadDeep, running, std::string("notes.tmpx")})
+        ASSERT_TRUE(Files::WriteAtomic(name, "partial"));
+    EXPECT_EQ(Files::RemoveInterruptedWrites(), 2);
+    EXPECT_FALSE(Files::Exists(dead));
+    EXPECT_FALSE(Files::Exists(deadDeep));
+    EXPECT_TRUE(Files::Exists(running)); // another copy of the game may be saving
+    EXPECT_TRUE(Files::Exists("notes.tmpx"));
+}
+
+// A file-size limit makes a save fail like a full disk: reported, the old file kept.
+TEST_F(PrefsTest, SaveOverAFileSizeLimitFailsAndKeepsTheOldFile) {
+    Prefs::SetString("code", "old");
+    ASSERT_TRUE(Prefs::Save());
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        Files::PrepareForWrites();
+        rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        Prefs::SetString("code", std::string(20000, 'n'));
+        _exit(Prefs::Save() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_FALSE(WIFSIGNALED(status)) << "killed by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save reported success";
+    Prefs::Reset();
+    EXPECT_EQ(Prefs::GetString("code"), "old");
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
 }
