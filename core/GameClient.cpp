@@ -323,7 +323,7 @@ ProfileResult GameClient::UpdateLocalClient() {
     if (auto text = TextOf(d, "name")) name = *text;
     else name = DefaultName();
     if (auto avatar = IntOf(d, "avatar_no")) avatar_no = *avatar;
-    else avatar_no = engine::Random::Range(0, 4);
+    else avatar_no = engine::Random::Menu().Range(0, 4);
     xp = IntOr(d, "xp", def.xp);
     trophy = IntOr(d, "trophy", def.trophy);
     wave = IntOr(d, "wave", 0);

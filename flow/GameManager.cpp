@@ -147,11 +147,11 @@ void GameManager::LoadEndlessMission(int missionNo) {
         return;
     }
     const auto& m = CommonDB::EndlessMissions[static_cast<size_t>(missionNo)];
-    LoadGenericMission(1, missionNo, 0, m.SceneNo, engine::Random::Range(0, 2));
+    LoadGenericMission(1, missionNo, 0, m.SceneNo, engine::Random::Sim().Range(0, 2));
 }
 
 void GameManager::LoadOnlineMission(int operationUID, int sceneNo) {
-    LoadGenericMission(operationUID, -1, 0, sceneNo, engine::Random::Range(0, 2));
+    LoadGenericMission(operationUID, -1, 0, sceneNo, engine::Random::Sim().Range(0, 2));
 }
 
 void GameManager::LoadGenericMission(int operationUID, int missionNo, int checkPoint, int sceneNo, int weather) {
