@@ -18,12 +18,16 @@ struct Entry {
     Component* owner = nullptr;
     detail::LifeToken* ownerLife = nullptr;
     RoutineId parent = 0;
+    std::vector<RoutineId> children; // nested routines it awaits (finished ones linger)
     bool finished = false;
 };
 
 struct Scheduler {
     std::vector<Entry> entries;
     std::unordered_map<RoutineId, size_t> index; // id -> position in entries
+    // Live routines of each owner, so stopping an owner's routines costs only theirs.
+    std::unordered_map<Component*, std::vector<RoutineId>> byOwner;
+    int live = 0;
     RoutineId nextId = 1;
     // Set while a routine runs, so a nested routine knows its parent.
     RoutineId running = 0;
@@ -73,15 +77,31 @@ bool Step(RoutineId id) {
     return false;
 }
 
+void Unindex(Component* owner, RoutineId id) {
+    Scheduler& s = S();
+    auto it = s.byOwner.find(owner);
+    if (it == s.byOwner.end()) return;
+    std::vector<RoutineId>& ids = it->second;
+    for (size_t i = 0; i < ids.size(); ++i)
+        if (ids[i] == id) {
+            ids[i] = ids.back();
+            ids.pop_back();
+            break;
+        }
+    if (ids.empty()) s.byOwner.erase(it);
+}
+
 void Kill(Entry& e) {
     if (e.finished) return;
     e.finished = true;
+    --S().live;
     RoutineId id = e.id;
+    Unindex(e.owner, id);
     // Children first: their frames may point into the parent's.
     Scheduler& s = S();
-    for (size_t i = 0; i < s.entries.size(); ++i) {
-        if (!s.entries[i].finished && s.entries[i].parent == id) Kill(s.entries[i]);
-    }
+    std::vector<RoutineId> children = std::move(e.children);
+    for (RoutineId child : children)
+        if (Entry* c = Find(child)) Kill(*c);
     Entry* self = nullptr;
     if (auto it = s.index.find(id); it != s.index.end()) self = &s.entries[it->second];
     if (self && self->handle) {
@@ -106,17 +126,20 @@ RoutineId Add(Component* owner, Routine::Handle h, RoutineId parent) {
         detail::Retain(e.ownerLife);
     }
     e.parent = parent;
-    s.index[e.id] = s.entries.size();
+    const RoutineId id = e.id;
+    s.index[id] = s.entries.size();
     s.entries.push_back(std::move(e));
-    return s.entries.back().id;
+    s.byOwner[owner].push_back(id);
+    ++s.live;
+    if (parent)
+        if (Entry* p = Find(parent)) p->children.push_back(id);
+    return id;
 }
 
 void Compact() {
     Scheduler& s = S();
     if (s.running) return;
-    size_t live = 0;
-    for (auto& e : s.entries)
-        if (!e.finished) ++live;
+    const size_t live = static_cast<size_t>(s.live);
     if (live * 2 + 16 > s.entries.size()) return;
     std::vector<Entry> kept;
     kept.reserve(live);
@@ -219,14 +242,14 @@ void Routines::Stop(RoutineId id) {
 
 void Routines::StopAll(Component* owner) {
     Scheduler& s = S();
-    for (size_t i = 0; i < s.entries.size(); ++i) {
-        Entry& e = s.entries[i];
-        if (!e.finished && e.owner == owner && e.parent == 0) Kill(s.entries[i]);
-    }
-    for (size_t i = 0; i < s.entries.size(); ++i) {
-        Entry& e = s.entries[i];
-        if (!e.finished && e.owner == owner) Kill(s.entries[i]);
-    }
+    auto it = s.byOwner.find(owner);
+    if (it == s.byOwner.end()) return;
+    std::vector<RoutineId> ids = std::move(it->second);
+    s.byOwner.erase(it);
+    // Outer routines first (each takes its nested ones along), then any left.
+    for (int pass = 0; pass < 2; ++pass)
+        for (RoutineId id : ids)
+            if (Entry* e = Find(id); e && (pass == 1 || e->parent == 0)) Kill(*e);
 }
 
 void Routines::StopEverything() {
@@ -237,16 +260,13 @@ void Routines::StopEverything() {
         if (!s.entries[i].finished) Kill(s.entries[i]);
     s.entries.clear();
     s.index.clear();
+    s.byOwner.clear();
+    s.live = 0;
 }
 
 bool Routines::IsRunning(RoutineId id) { return Find(id) != nullptr; }
 
-int Routines::Count() {
-    int n = 0;
-    for (auto& e : S().entries)
-        if (!e.finished) ++n;
-    return n;
-}
+int Routines::Count() { return S().live; }
 
 void Routines::ResumeFixed() {
     Scheduler& s = S();
