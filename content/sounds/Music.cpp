@@ -72,7 +72,7 @@ std::vector<float> Voice(Inst inst, int key, float seconds, float vel, Rng& rng)
     }
     std::vector<float> out(static_cast<size_t>(length * R) + 1, 0.0f);
     Osc o1(rng.Uniform()), o2(rng.Uniform()), o3(rng.Uniform()), o4(rng.Uniform());
-    Svf f, g;
+    Svf f;
     auto t = [](size_t i) { return static_cast<float>(i) / R; };
     switch (inst) {
     case Inst::Kick:
