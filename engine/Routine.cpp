@@ -28,6 +28,7 @@ struct Scheduler {
     // Live routines of each owner, so stopping an owner's routines costs only theirs.
     std::unordered_map<Component*, std::vector<RoutineId>> byOwner;
     int live = 0;
+    bool resuming = false; // a resume point walks `entries`: compaction waits for its end
     RoutineId nextId = 1;
     // Set while a routine runs, so a nested routine knows its parent.
     RoutineId running = 0;
@@ -138,7 +139,7 @@ RoutineId Add(Component* owner, Routine::Handle h, RoutineId parent) {
 
 void Compact() {
     Scheduler& s = S();
-    if (s.running) return;
+    if (s.running || s.resuming) return;
     const size_t live = static_cast<size_t>(s.live);
     if (live * 2 + 16 > s.entries.size()) return;
     std::vector<Entry> kept;
@@ -250,6 +251,7 @@ void Routines::StopAll(Component* owner) {
     for (int pass = 0; pass < 2; ++pass)
         for (RoutineId id : ids)
             if (Entry* e = Find(id); e && (pass == 1 || e->parent == 0)) Kill(*e);
+    Compact();
 }
 
 void Routines::StopEverything() {
@@ -270,6 +272,8 @@ int Routines::Count() { return S().live; }
 
 void Routines::ResumeFixed() {
     Scheduler& s = S();
+    const bool outer = !s.resuming;
+    s.resuming = true;
     const size_t n = s.entries.size();
     for (size_t i = 0; i < n; ++i) {
         Entry& e = s.entries[i];
@@ -280,11 +284,14 @@ void Routines::ResumeFixed() {
         }
         Step(e.id);
     }
+    s.resuming = !outer;
     Compact();
 }
 
 void Routines::ResumeFrame() {
     Scheduler& s = S();
+    const bool outer = !s.resuming;
+    s.resuming = true;
     const size_t n = s.entries.size();
     for (size_t i = 0; i < n; ++i) {
         Entry& e = s.entries[i];
@@ -295,6 +302,7 @@ void Routines::ResumeFrame() {
         }
         if (Ready(e)) Step(s.entries[i].id);
     }
+    s.resuming = !outer;
     Compact();
 }
 
