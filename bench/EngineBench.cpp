@@ -87,7 +87,8 @@ void BM_SceneBuildAndUnload(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     long long count = 0;
     for (auto _ : state) {
-        for (int i = 0; i < n; ++i) GameObject::Create("o")->AddComponent<Empty>()->StartCoroutine(Ticker(count));
+        for (int i = 0; i < n; ++i)
+            GameObject::Create("o")->AddComponent<Empty>()->StartCoroutine(Ticker(count));
         World::DestroyScene(-2);
     }
     state.SetItemsProcessed(state.iterations() * n);

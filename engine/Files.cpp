@@ -211,11 +211,13 @@ void Files::PrepareForWrites() {
 int Files::RemoveInterruptedWrites() {
     std::error_code ec;
     int removed = 0;
-    for (fs::recursive_directory_iterator it(PersistentDataPath(), ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::recursive_directory_iterator it(PersistentDataPath(), ec), end; !ec && it != end;
+         it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
         long pid = TempWriter(it->path().filename().string());
         // A save still running in another copy of the game keeps its file.
-        if (pid <= 0 || (pid != ::getpid() && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM))) continue;
+        if (pid <= 0 || (pid != ::getpid() && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)))
+            continue;
         if (fs::remove(it->path(), ec)) ++removed;
     }
     if (removed) Log::Warning("Removed " + std::to_string(removed) + " unfinished save(s) of an earlier run");

@@ -9,7 +9,8 @@ namespace engine {
 Object::Object() : Object(std::string()) {}
 Object::Object(std::string objectName)
     : name(std::move(objectName)), m_id(detail::NextObjectId()), m_life(new detail::LifeToken) {}
-Object::Object(const Object& other) : name(other.name), m_id(detail::NextObjectId()), m_life(new detail::LifeToken) {}
+Object::Object(const Object& other)
+    : name(other.name), m_id(detail::NextObjectId()), m_life(new detail::LifeToken) {}
 Object::~Object() {
     m_life->alive = false;
     detail::Release(m_life);

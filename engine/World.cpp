@@ -81,7 +81,8 @@ void World::Call(Component* c, void (Component::*hook)(), const char* hookName) 
 void World::HookFailed(Component* c, const char* hookName, const char* what) {
     const int count = ++c->m_hookErrors;
     if (count > kLoggedHookErrors) return;
-    std::string where = c->gameObject() ? "'" + c->gameObject()->name + "'" : std::string("a detached component");
+    std::string where =
+        c->gameObject() ? "'" + c->gameObject()->name + "'" : std::string("a detached component");
     Log::Error(std::string(hookName) + " of " + where + " stopped by an error: " + what +
                (count == kLoggedHookErrors ? " (its further errors are not logged)" : ""));
 }
@@ -389,7 +390,8 @@ void World::DestroyImmediate(Object* object) {
 void World::DestroyScene(int sceneId) {
     std::vector<GameObject*> doomed;
     for (GameObject* r : Lists().roots)
-        if (r && (sceneId == -2 || r->m_scene == sceneId || (sceneId == -3 && r->m_scene != 0))) doomed.push_back(r);
+        if (r && (sceneId == -2 || r->m_scene == sceneId || (sceneId == -3 && r->m_scene != 0)))
+            doomed.push_back(r);
     for (GameObject* r : doomed) DestroyImmediate(r);
 }
 

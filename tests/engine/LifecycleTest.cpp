@@ -191,12 +191,14 @@ TEST_P(HookErrorTest, IsLoggedAndTheFrameGoesOn) {
     EXPECT_TRUE(faulty->enabled());
     int logged = 0;
     for (const std::string& line : logLines)
-        logged += line.find(hook + " of 'Radar' stopped by an error: bad value in " + hook) != std::string::npos;
+        logged +=
+            line.find(hook + " of 'Radar' stopped by an error: bad value in " + hook) != std::string::npos;
     EXPECT_GE(logged, 1);
     EXPECT_LE(logged, 3); // a fault that repeats every frame does not flood the log
 }
 
-INSTANTIATE_TEST_SUITE_P(Hooks, HookErrorTest, ::testing::Values("Start", "FixedUpdate", "Update", "LateUpdate"));
+INSTANTIATE_TEST_SUITE_P(Hooks, HookErrorTest,
+                         ::testing::Values("Start", "FixedUpdate", "Update", "LateUpdate"));
 
 namespace {
 std::vector<int> g_updated;

@@ -94,11 +94,14 @@ std::vector<std::string> SetAsideCopies(const std::string& dir) {
     std::vector<std::string> found;
     for (const auto& e : std::filesystem::directory_iterator(dir)) {
         std::string name = e.path().filename().string();
-        if (name.starts_with(std::string(Prefs::kFileName) + ".") && name.ends_with(".bad")) found.push_back(name);
+        if (name.starts_with(std::string(Prefs::kFileName) + ".") && name.ends_with(".bad"))
+            found.push_back(name);
     }
     std::sort(found.begin(), found.end());
     return found;
 }
+
+const std::string kMark = "\xEF\xBB\xBF"; // UTF-8 byte-order mark
 
 struct StoredFile {
     const char* name;
@@ -141,8 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
     Files, PrefsFileTest,
     ::testing::Values(StoredFile{"Plain", "airfight-prefs 1\ni\tgood\t5\ns\tcode\tABC\n", true},
                       StoredFile{"Crlf", "airfight-prefs 1\r\ni\tgood\t5\r\ns\tcode\tABC\r\n", true},
-                      StoredFile{"ByteOrderMark", "\xEF\xBB\xBF" "airfight-prefs 1\ni\tgood\t5\ns\tcode\tABC\n", true},
-                      StoredFile{"MarkAndCrlf", "\xEF\xBB\xBF" "airfight-prefs 1\r\ni\tgood\t5\r\ns\tcode\tABC", true},
+                      StoredFile{"ByteOrderMark", kMark + "airfight-prefs 1\ni\tgood\t5\ns\tcode\tABC\n", true},
+                      StoredFile{"MarkAndCrlf", kMark + "airfight-prefs 1\r\ni\tgood\t5\r\ns\tcode\tABC", true},
                       StoredFile{"HeaderOneByteOff", "airfight-prefs 2\ni\tgood\t5\ns\tcode\tABC\n", false},
                       StoredFile{"HeaderCaseChanged", "Airfight-prefs 1\ni\tgood\t5\ns\tcode\tABC\n", false},
                       StoredFile{"OtherEncoding", std::string("\xFF\xFE" "a\0i\0r\0", 8), false}),
