@@ -15,7 +15,14 @@ using Value = std::variant<int, float, std::string>;
 struct PrefsState {
     std::map<std::string, Value, std::less<>> values;
     bool loaded = false;
+    bool unreadableFileInPlace = false; // it could not be kept aside: no save may replace it
 };
+
+// Keeps an unreadable file beside its name; false while it is still in the way.
+bool MoveUnreadableAside(PrefsState& s, std::string* keptAs) {
+    s.unreadableFileInPlace = !Files::SetAside(Prefs::kFileName, false, keptAs);
+    return !s.unreadableFileInPlace;
+}
 
 PrefsState& S() {
     static PrefsState s;
@@ -89,7 +96,7 @@ void Prefs::Load() {
             if (line != kHeader) {
                 // Keep the file for whoever can read it: the next save would replace it.
                 std::string kept;
-                if (Files::SetAside(kFileName, false, &kept))
+                if (MoveUnreadableAside(s, &kept))
                     Log::Error("Stored settings have an unknown header; kept as " + kept +
                                ", starting with empty settings");
                 else
@@ -145,10 +152,15 @@ std::string Prefs::SetAside(std::string_view key) {
 void Prefs::Reset() {
     S().values.clear();
     S().loaded = false;
+    S().unreadableFileInPlace = false;
 }
 
 bool Prefs::Save() {
     PrefsState& s = Loaded();
+    if (s.unreadableFileInPlace && !MoveUnreadableAside(s, nullptr)) {
+        Log::Error("Unable to save stored settings: the unreadable file could not be kept aside");
+        return false;
+    }
     std::string out(kHeader);
     out.push_back('\n');
     for (const auto& [key, value] : s.values) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -175,25 +176,50 @@ TEST_F(PrefsTest, StartUpRemovesTemporaryFilesOfInterruptedSaves) {
     EXPECT_TRUE(Files::Exists("notes.tmpx"));
 }
 
+namespace {
+// Runs `body` in a child process under a file-size limit, as the game sets up its
+// writes; the child's exit code (0 when `body` is true), or -1 when a signal ended it.
+int InChildWithFileLimit(rlim_t bytes, const std::function<bool()>& body) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        Files::PrepareForWrites();
+        rlimit limit{bytes, bytes};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        _exit(body() ? 0 : 1);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || WIFSIGNALED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+} // namespace
+
 // A file-size limit makes a save fail like a full disk: reported, the old file kept.
 TEST_F(PrefsTest, SaveOverAFileSizeLimitFailsAndKeepsTheOldFile) {
     Prefs::SetString("code", "old");
     ASSERT_TRUE(Prefs::Save());
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        Files::PrepareForWrites();
-        rlimit limit{4096, 4096};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        Prefs::SetString("code", std::string(20000, 'n'));
-        _exit(Prefs::Save() ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_FALSE(WIFSIGNALED(status)) << "killed by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save reported success";
+    EXPECT_EQ(InChildWithFileLimit(4096,
+                                   [] {
+                                       Prefs::SetString("code", std::string(20000, 'n'));
+                                       return !Prefs::Save();
+                                   }),
+              0)
+        << "killed by the limit, or the save reported success";
     Prefs::Reset();
     EXPECT_EQ(Prefs::GetString("code"), "old");
     for (const auto& e : std::filesystem::directory_iterator(dir.path()))
         EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+}
+
+// An unreadable file that cannot be copied aside (here: over the limit) is never saved over.
+TEST_F(PrefsTest, AnUnreadableFileThatCannotBeKeptIsNotSavedOver) {
+    const std::string damaged = "airfight-prefs 9\n" + std::string(8000, 'p');
+    ASSERT_TRUE(Files::WriteAtomic(Prefs::kFileName, damaged));
+    EXPECT_EQ(InChildWithFileLimit(4096,
+                                   [] {
+                                       Prefs::Load();
+                                       Prefs::SetString("code", "fresh");
+                                       return !Prefs::Save();
+                                   }),
+              0);
+    EXPECT_EQ(Files::ReadText(Prefs::kFileName), damaged);
 }
