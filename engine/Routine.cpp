@@ -18,7 +18,7 @@ struct Entry {
     Component* owner = nullptr;
     detail::LifeToken* ownerLife = nullptr;
     RoutineId parent = 0;
-    std::vector<RoutineId> children; // nested routines it awaits (finished ones linger)
+    std::vector<RoutineId> children; // live nested routines it started
     bool finished = false;
 };
 
@@ -78,18 +78,24 @@ bool Step(RoutineId id) {
     return false;
 }
 
-void Unindex(Component* owner, RoutineId id) {
-    Scheduler& s = S();
-    auto it = s.byOwner.find(owner);
-    if (it == s.byOwner.end()) return;
-    std::vector<RoutineId>& ids = it->second;
+// Removes one id from a short list, order not kept.
+void Drop(std::vector<RoutineId>& ids, RoutineId id) {
     for (size_t i = 0; i < ids.size(); ++i)
         if (ids[i] == id) {
             ids[i] = ids.back();
             ids.pop_back();
-            break;
+            return;
         }
-    if (ids.empty()) s.byOwner.erase(it);
+}
+
+void Unindex(const Entry& e) {
+    Scheduler& s = S();
+    if (auto it = s.byOwner.find(e.owner); it != s.byOwner.end()) {
+        Drop(it->second, e.id);
+        if (it->second.empty()) s.byOwner.erase(it);
+    }
+    if (e.parent)
+        if (Entry* p = Find(e.parent)) Drop(p->children, e.id);
 }
 
 void Kill(Entry& e) {
@@ -97,7 +103,7 @@ void Kill(Entry& e) {
     e.finished = true;
     --S().live;
     RoutineId id = e.id;
-    Unindex(e.owner, id);
+    Unindex(e);
     // Children first: their frames may point into the parent's.
     Scheduler& s = S();
     std::vector<RoutineId> children = std::move(e.children);
