@@ -44,6 +44,7 @@ public:
     /// Uniform int in [min, max] from the simulation stream ("1000 to 9998").
     static int Range(int min, int max) { return Sim().Range(min, max); }
 
+    /// The source of one stream; Sim(), Menu() and Fx() name them at the call.
     static RandomSource& Source(Stream stream);
     static RandomSource& Sim() { return Source(Stream::Sim); }
     static RandomSource& Menu() { return Source(Stream::Menu); }
