@@ -240,5 +240,5 @@ std::string CommonDB::RandomClientName() {
     while (!first.empty() && (first.front() == ' ' || first.front() == '\t')) first.remove_prefix(1);
     while (!first.empty() && (first.back() == ' ' || first.back() == '\t' || first.back() == '\r')) first.remove_suffix(1);
     const std::string name = LookUp(std::string(first));
-    return engine::Format("{0} {1}", {engine::Arg(name), engine::Arg(engine::Random::Range(1000, 9998))});
+    return engine::Format("{0} {1}", {engine::Arg(name), engine::Arg(engine::Random::Menu().Range(1000, 9998))});
 }
