@@ -15,7 +15,10 @@ namespace {
 constexpr int64_t kRequestIdKeepMs = 24LL * 3600 * 1000;
 constexpr int64_t kDebugValuesKept = 10000;
 constexpr int kPruneEvery = 500;
-constexpr int kCheckpointEveryMs = 250;
+// A checkpoint once the log holds this many pages (about 4 MB), and the file
+// is cut back to the limit whenever it is reset.
+constexpr int kCheckpointPages = 1000;
+constexpr int64_t kLogSizeLimitBytes = 4 * 1024 * 1024;
 
 int64_t NowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -162,35 +165,27 @@ SqliteStorage::SqliteStorage(const std::string& path) {
     Exec("CREATE INDEX IF NOT EXISTS request_ids_created ON request_ids (created)");
     Exec("CREATE TABLE IF NOT EXISTS debug_values ("
          "created INTEGER NOT NULL, address TEXT NOT NULL, value TEXT NOT NULL)");
+    // The log is cut back by the writer itself, between its batches: a
+    // checkpoint takes effect only on a connection that sees the log, and
+    // TRUNCATE leaves no long file behind. The size limit is the backstop for
+    // writes that come outside the writer.
+    Exec("PRAGMA wal_autocheckpoint=0");
+    Exec(("PRAGMA journal_size_limit=" + std::to_string(kLogSizeLimitBytes)).c_str());
+    sqlite3_wal_hook(
+        m_db,
+        [](void* self, sqlite3*, const char*, int pages) {
+            static_cast<SqliteStorage*>(self)->m_logPages = pages;
+            return SQLITE_OK;
+        },
+        this);
     m_writer = std::thread([this] { WriterLoop(); });
-    // Checkpoints copy the log back into the file and wait for the disk; a
-    // thread of their own keeps that wait out of the requests.
-    if (JournalMode() == "wal") {
-        Exec("PRAGMA wal_autocheckpoint=0");
-        m_checkpointer = std::thread([this, path] { CheckpointLoop(path); });
-    }
 }
 
-void SqliteStorage::CheckpointLoop(const std::string& path) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        // Without its own connection the checkpoints fall back to the writer.
-        std::lock_guard lock(m_mutex);
-        Exec("PRAGMA wal_autocheckpoint=1000");
-        return;
-    }
-    sqlite3_busy_timeout(db, 1000);
-    std::unique_lock lock(m_queueMutex);
-    while (!m_stopWriter) {
-        m_checkpointCv.wait_for(lock, std::chrono::milliseconds(kCheckpointEveryMs));
-        if (m_stopWriter) break;
-        lock.unlock();
-        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-        lock.lock();
-    }
-    lock.unlock();
-    sqlite3_close(db);
+void SqliteStorage::CheckpointWhenDue() {
+    if (m_logPages < kCheckpointPages) return;
+    m_logPages = 0;
+    // Nothing else reads through this connection meanwhile (the lock is held), so it completes.
+    sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
 SqliteStorage::~SqliteStorage() {
@@ -199,9 +194,7 @@ SqliteStorage::~SqliteStorage() {
         m_stopWriter = true;
     }
     m_queueCv.notify_all();
-    m_checkpointCv.notify_all();
     if (m_writer.joinable()) m_writer.join();
-    if (m_checkpointer.joinable()) m_checkpointer.join();
     for (auto& [sql, stmt] : m_statements) sqlite3_finalize(stmt);
     sqlite3_close(m_db);
 }
@@ -312,6 +305,7 @@ void SqliteStorage::WriterLoop() {
                         if (!u->Error) u->Error = e;
                 }
             }
+            CheckpointWhenDue();
         }
         {
             std::lock_guard lock(m_queueMutex);

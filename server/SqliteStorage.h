@@ -64,7 +64,7 @@ private:
 
     Reply RunUnit(std::string_view requestId, std::string_view fingerprint, const std::function<Reply()>& work);
     void WriterLoop();
-    void CheckpointLoop(const std::string& path);
+    void CheckpointWhenDue();
     void Exec(const char* sql);
     sqlite3_stmt* Prepare(const std::string& sql);
     std::optional<StoredClient> LoadWhere(const char* column, const std::function<void(Statement&)>& bind);
@@ -75,15 +75,15 @@ private:
     std::map<std::string, sqlite3_stmt*> m_statements;
     std::string m_clientColumns;
     int m_writesSincePrune = 0;
+    /// Pages in the log after the latest commit (set by SQLite's log hook).
+    int m_logPages = 0;
 
     std::mutex m_queueMutex;
     std::condition_variable m_queueCv;
     std::condition_variable m_doneCv;
-    std::condition_variable m_checkpointCv;
     std::vector<Unit*> m_queue;
     bool m_stopWriter = false;
     std::thread m_writer;
-    std::thread m_checkpointer;
 };
 
 } // namespace server

@@ -215,6 +215,33 @@ TEST_F(StorageTest, AnOlderDatabaseGetsNewProfileColumns) {
     EXPECT_EQ(c->Values.size(), 2u);
 }
 
+// Sustained writes as the game makes them: one record updated again and again,
+// each with its own request id. The size of the log file once they are done.
+uintmax_t LogSizeAfterWrites(const std::string& path, int writes) {
+    SqliteStorage s(path);
+    StoredClient c = s.CreateClient({}, [](int64_t) { return std::string("aaaaaaa-123456"); });
+    const ProfileKey* gold = FindProfileKey("gold");
+    for (int i = 0; i < writes; ++i)
+        s.ApplyOnce("write-" + std::to_string(i) + "-aaaaaaaa", "f", [&] {
+            s.UpdateClient(c.Id, {{gold, int64_t{i}}});
+            return Reply{200, "text/plain", "ok"};
+        });
+    std::error_code ec;
+    uintmax_t size = std::filesystem::file_size(path + "-wal", ec);
+    return ec ? 0 : size;
+}
+
+TEST_F(StorageTest, TheLogStaysSmallUnderSustainedWrites) {
+    uintmax_t size = LogSizeAfterWrites(m_dir.Path() + "/s.db", 5000);
+    EXPECT_LT(size, 6u << 20) << "the log is checkpointed and cut back while the server runs";
+}
+
+// The figure for the notes: tests_server --gtest_also_run_disabled_tests --gtest_filter='*LogSizeAfter100000*'
+TEST_F(StorageTest, DISABLED_LogSizeAfter100000Writes) {
+    uintmax_t size = LogSizeAfterWrites(m_dir.Path() + "/s.db", 100000);
+    std::printf("log after 100000 writes: %.2f MB\n", static_cast<double>(size) / 1e6);
+}
+
 TEST_F(StorageTest, UnopenableFileThrows) {
     EXPECT_THROW(SqliteStorage(m_dir.Path() + "/no/such/folder/s.db"), std::runtime_error);
 }
