@@ -142,17 +142,13 @@ SqliteStorage::SqliteStorage(const std::string& path) {
           columns + ")")
              .c_str());
     // A database made before a profile key existed gets the new column.
-    std::set<std::string> have;
-    {
-        Statement info(*this, "PRAGMA table_info(clients)");
-        while (info.Step()) have.insert(info.Text(1));
-    }
-    for (const ProfileKey& k : ProfileKeys()) {
-        if (have.count(k.Name)) continue;
-        std::string type = (k.Kind == ValueKind::Text || k.Kind == ValueKind::List) ? " TEXT" : " INTEGER";
-        Exec(("ALTER TABLE clients ADD COLUMN " + std::string(k.Name) + type).c_str());
-    }
+    for (const ProfileKey& k : ProfileKeys())
+        AddMissingColumn("clients", k.Name,
+                         (k.Kind == ValueKind::Text || k.Kind == ValueKind::List) ? "TEXT" : "INTEGER");
+    // Records made before records had keys keep an empty one until a restore.
+    AddMissingColumn("clients", "key_hash", "TEXT NOT NULL DEFAULT ''");
     Exec("CREATE INDEX IF NOT EXISTS clients_mm ON clients (mm_score)");
+    Exec("CREATE INDEX IF NOT EXISTS clients_key ON clients (key_hash)");
     Exec("CREATE TABLE IF NOT EXISTS game_over ("
          "client_id TEXT PRIMARY KEY REFERENCES clients (id), name TEXT NOT NULL, "
          "trophy INTEGER NOT NULL, mm_score INTEGER NOT NULL, wave INTEGER NOT NULL, xp INTEGER NOT NULL, "
@@ -162,6 +158,7 @@ SqliteStorage::SqliteStorage(const std::string& path) {
     Exec("CREATE TABLE IF NOT EXISTS request_ids ("
          "id TEXT PRIMARY KEY, fingerprint TEXT NOT NULL, status INTEGER NOT NULL, "
          "content_type TEXT NOT NULL, body BLOB NOT NULL, created INTEGER NOT NULL)");
+    AddMissingColumn("request_ids", "key_record", "TEXT NOT NULL DEFAULT ''");
     Exec("CREATE INDEX IF NOT EXISTS request_ids_created ON request_ids (created)");
     Exec("CREATE TABLE IF NOT EXISTS debug_values ("
          "created INTEGER NOT NULL, address TEXT NOT NULL, value TEXT NOT NULL)");
@@ -179,6 +176,15 @@ SqliteStorage::SqliteStorage(const std::string& path) {
         },
         this);
     m_writer = std::thread([this] { WriterLoop(); });
+}
+
+void SqliteStorage::AddMissingColumn(const char* table, const std::string& column, const char* type) {
+    {
+        Statement info(*this, std::string("PRAGMA table_info(") + table + ")");
+        while (info.Step())
+            if (info.Text(1) == column) return;
+    }
+    Exec((std::string("ALTER TABLE ") + table + " ADD COLUMN " + column + " " + type).c_str());
 }
 
 void SqliteStorage::CheckpointWhenDue() {
@@ -245,19 +251,23 @@ Reply SqliteStorage::RunUnit(std::string_view requestId, std::string_view finger
                              const std::function<Reply()>& work) {
     Savepoint unit(*this);
     if (!requestId.empty()) {
-        Statement q(*this, "SELECT fingerprint, status, content_type, body FROM request_ids WHERE id = ?");
+        Statement q(*this,
+                    "SELECT fingerprint, status, content_type, body, key_record FROM request_ids WHERE id = ?");
         q.Bind(1, requestId);
         if (q.Step()) {
             if (q.Text(0) != fingerprint) return Reply{409, "text/plain; charset=utf-8", "request id already used"};
-            return Reply{static_cast<int>(q.Int(1)), q.Text(2), q.Text(3)};
+            Reply recorded{static_cast<int>(q.Int(1)), q.Text(2), q.Text(3)};
+            recorded.KeyRecord = q.Text(4);
+            return recorded;
         }
     }
     Reply reply = work();
-    if (!requestId.empty()) {
-        Statement ins(*this, "INSERT INTO request_ids (id, fingerprint, status, content_type, body, created) "
-                             "VALUES (?, ?, ?, ?, ?, ?)");
+    if (!requestId.empty() && reply.Status != 429) {
+        Statement ins(*this, "INSERT INTO request_ids (id, fingerprint, status, content_type, body, created, "
+                             "key_record) VALUES (?, ?, ?, ?, ?, ?, ?)");
         ins.Bind(1, requestId).Bind(2, fingerprint).Bind(3, int64_t{reply.Status});
         ins.Bind(4, std::string_view(reply.ContentType)).Bind(5, std::string_view(reply.Body)).Bind(6, NowMs());
+        ins.Bind(7, std::string_view(reply.KeyRecord));
         ins.Run();
         if (++m_writesSincePrune >= kPruneEvery) Prune();
     }
@@ -359,7 +369,8 @@ StoredClient SqliteStorage::CreateClient(const ProfileValues& values,
 
 std::optional<StoredClient> SqliteStorage::LoadWhere(const char* column,
                                                      const std::function<void(Statement&)>& bind) {
-    Statement q(*this, "SELECT no, id, un, locked" + m_clientColumns + " FROM clients WHERE " + column + " = ?");
+    Statement q(*this, "SELECT no, id, un, locked, key_hash" + m_clientColumns + " FROM clients WHERE " + column +
+                           " = ?");
     bind(q);
     if (!q.Step()) return std::nullopt;
     StoredClient c;
@@ -367,7 +378,8 @@ std::optional<StoredClient> SqliteStorage::LoadWhere(const char* column,
     c.Id = q.Text(1);
     c.Un = q.Text(2);
     c.Locked = q.Int(3) != 0;
-    int col = 4;
+    c.KeyHash = q.Text(4);
+    int col = 5;
     for (const ProfileKey& k : ProfileKeys()) {
         int i = col++;
         if (q.IsNull(i)) continue;
@@ -389,6 +401,19 @@ std::optional<StoredClient> SqliteStorage::LoadClient(std::string_view id) {
 std::optional<StoredClient> SqliteStorage::LoadClientByNo(int64_t no) {
     std::lock_guard lock(m_mutex);
     return LoadWhere("no", [&](Statement& q) { q.Bind(1, no); });
+}
+
+std::optional<StoredClient> SqliteStorage::LoadClientByKeyHash(std::string_view keyHash) {
+    std::lock_guard lock(m_mutex);
+    if (keyHash.empty()) return std::nullopt;
+    return LoadWhere("key_hash", [&](Statement& q) { q.Bind(1, keyHash); });
+}
+
+bool SqliteStorage::SetKeyHash(std::string_view id, std::string_view keyHash) {
+    std::lock_guard lock(m_mutex);
+    Statement up(*this, "UPDATE clients SET key_hash = ? WHERE id = ?");
+    up.Bind(1, keyHash).Bind(2, id).Run();
+    return sqlite3_changes(m_db) > 0;
 }
 
 bool SqliteStorage::UpdateClient(std::string_view id, const ProfileValues& values) {

@@ -36,6 +36,8 @@ public:
                               const std::function<std::string(int64_t no)>& makeUn) override;
     std::optional<StoredClient> LoadClient(std::string_view id) override;
     std::optional<StoredClient> LoadClientByNo(int64_t no) override;
+    std::optional<StoredClient> LoadClientByKeyHash(std::string_view keyHash) override;
+    bool SetKeyHash(std::string_view id, std::string_view keyHash) override;
     bool UpdateClient(std::string_view id, const ProfileValues& values) override;
     std::vector<StoredClient> LoadClients(const std::vector<std::string>& ids) override;
     std::vector<std::string> FindOpponents(std::string_view exceptId, int64_t mmScore, int count) override;
@@ -69,6 +71,7 @@ private:
     sqlite3_stmt* Prepare(const std::string& sql);
     std::optional<StoredClient> LoadWhere(const char* column, const std::function<void(Statement&)>& bind);
     void Prune();
+    void AddMissingColumn(const char* table, const std::string& column, const char* type);
 
     std::recursive_mutex m_mutex;
     sqlite3* m_db = nullptr;

@@ -129,12 +129,44 @@ platform::HttpResponse ServerFixture::Put(const std::string& url, const std::str
     return Await(std::move(r));
 }
 
+namespace {
+
+// The record a request reads or changes: "client_id/{id}", "later/{id}", or the body's "_id".
+std::string NamedRecord(const std::string& action, const std::string& body) {
+    for (const char* prefix : {"client_id/", "later/"})
+        if (action.rfind(prefix, 0) == 0) return action.substr(std::string(prefix).size());
+    if (action == "game_over") {
+        auto j = nlohmann::json::parse(body, nullptr, false);
+        if (j.is_object() && j.contains("_id") && j["_id"].is_string()) return j["_id"].get<std::string>();
+    }
+    return {};
+}
+
+} // namespace
+
 platform::HttpResponse ServerFixture::ApiGet(const std::string& action, const std::string& extra) {
-    return Get(ApiUrl(action, extra), {{"Cache-Control", "max-age=0, no-cache, no-store"}, {"Pragma", "no-cache"}});
+    auto key = m_keys.find(NamedRecord(action, {}));
+    platform::HttpHeaders headers = {{"Cache-Control", "max-age=0, no-cache, no-store"}, {"Pragma", "no-cache"}};
+    if (key != m_keys.end()) headers.emplace_back(server::GameServer::kClientKeyHeader, key->second);
+    return Get(ApiUrl(action, extra), headers);
 }
 
 platform::HttpResponse ServerFixture::ApiPut(const std::string& action, const std::string& body) {
-    return Put(ApiUrl(action), body, {{"Content-Type", "application/json"}});
+    auto key = m_keys.find(NamedRecord(action, body));
+    return ApiPutWithKey(action, body, key != m_keys.end() ? key->second : std::string());
+}
+
+platform::HttpResponse ServerFixture::ApiGetWithKey(const std::string& action, const std::string& key) {
+    platform::HttpHeaders headers;
+    if (!key.empty()) headers.emplace_back(server::GameServer::kClientKeyHeader, key);
+    return Get(ApiUrl(action), headers);
+}
+
+platform::HttpResponse ServerFixture::ApiPutWithKey(const std::string& action, const std::string& body,
+                                                    const std::string& key) {
+    platform::HttpHeaders headers = {{"Content-Type", "application/json"}};
+    if (!key.empty()) headers.emplace_back(server::GameServer::kClientKeyHeader, key);
+    return Put(ApiUrl(action), body, headers);
 }
 
 ServerFixture::Created ServerFixture::NewClient(const std::string& profileJson) {
@@ -149,6 +181,8 @@ ServerFixture::Created ServerFixture::NewClient(const std::string& profileJson) 
     c.Id = j.value("client_id", "");
     c.Un = j.value("client_un", "");
     c.No = std::stoll(j.value("client_no", "-1"));
+    c.Key = j.value("client_key", "");
+    m_keys[c.Id] = c.Key;
     return c;
 }
 

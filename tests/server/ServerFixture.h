@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -48,15 +49,20 @@ protected:
     platform::HttpResponse Get(const std::string& url, platform::HttpHeaders headers = {}, double timeout = 10.0);
     platform::HttpResponse Put(const std::string& url, const std::string& body, platform::HttpHeaders headers = {},
                                double timeout = 10.0, bool chunked = true);
-    /// The game's two calls: GET and PUT of an action, with the game's headers.
+    /// The game's two calls: GET and PUT of an action, with the game's headers. A request
+    /// that names a record made here (path or "_id") carries that record's key, as the game's would.
     platform::HttpResponse ApiGet(const std::string& action, const std::string& extra = {});
     platform::HttpResponse ApiPut(const std::string& action, const std::string& body);
+    /// The same with the given key (none when empty) instead.
+    platform::HttpResponse ApiGetWithKey(const std::string& action, const std::string& key);
+    platform::HttpResponse ApiPutWithKey(const std::string& action, const std::string& body, const std::string& key);
 
-    /// Creates a record with the given profile body; its id, save code and number.
+    /// Creates a record with the given profile body; its id, save code, number and key.
     struct Created {
         std::string Id;
         std::string Un;
         int64_t No = -1;
+        std::string Key;
     };
     Created NewClient(const std::string& profileJson = "{}");
 
@@ -69,6 +75,9 @@ protected:
     std::unique_ptr<server::FileStore> m_files;
     std::unique_ptr<server::GameServer> m_server;
     server::GameServerSettings m_settings;
+
+    /// The keys of the records made here, by id.
+    std::map<std::string, std::string> m_keys;
 
     std::mutex m_logMutex;
     std::vector<std::string> m_log;
