@@ -34,6 +34,23 @@ platform::HttpResponse Await(platform::HttpRequest request, double limitSeconds 
 /// Pumps until `done` is true or the limit passes; false on the limit.
 bool PumpUntil(const std::function<bool()>& done, double limitSeconds = 30.0);
 
+/// A connection to 127.0.0.1:`port` from the loopback address 127.0.0.`fromOctet`, so one
+/// test can play several callers; -1 when it failed.
+int ConnectFrom(int port, int fromOctet);
+
+/// One reply as it came off the wire.
+struct RawReply {
+    int Status = 0;
+    /// The head's header lines, as sent.
+    std::string Head;
+    std::string Body;
+    /// The value of a header in the head ("" when it is missing).
+    std::string HeaderValue(const std::string& name) const;
+};
+
+/// Sends `bytes` on a fresh connection from 127.0.0.`fromOctet` and reads the reply until the server closes.
+RawReply RawExchange(int port, const std::string& bytes, int fromOctet = 1);
+
 class ServerFixture : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -56,6 +73,10 @@ protected:
     /// The same with the given key (none when empty) instead.
     platform::HttpResponse ApiGetWithKey(const std::string& action, const std::string& key);
     platform::HttpResponse ApiPutWithKey(const std::string& action, const std::string& body, const std::string& key);
+
+    /// An API request from 127.0.0.`fromOctet`, with the key when one is given.
+    RawReply ApiFrom(int fromOctet, const std::string& method, const std::string& action, const std::string& body = {},
+                     const std::string& key = {});
 
     /// Creates a record with the given profile body; its id, save code, number and key.
     struct Created {

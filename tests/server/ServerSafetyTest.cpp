@@ -231,6 +231,20 @@ TEST_F(ServerSafetyTest, GarbageOnTheWireDoesNotStopTheServer) {
     EXPECT_EQ(ApiGet("ping").Status, 200);
 }
 
+TEST_F(ServerSafetyTest, RequestsWhoseEndIsAmbiguousAre400) {
+    // Two parties reading such a request could each see a different next request.
+    const std::string heads[] = {
+        "Content-Length: 2\r\nContent-Length: 12\r\n",
+        "Content-Length: 2\r\nTransfer-Encoding: chunked\r\n",
+    };
+    for (const std::string& h : heads) {
+        std::string r = Raw("PUT /api/airfight/client?p=80 HTTP/1.1\r\nHost: x\r\n" + h + "\r\n{}{\"gold\": 1}");
+        EXPECT_EQ(r.rfind("HTTP/1.1 400 ", 0), 0u) << h << r;
+    }
+    EXPECT_FALSE(m_storage->LoadClientByNo(1)) << "no record was made";
+    EXPECT_EQ(ApiGet("ping").Status, 200);
+}
+
 TEST_F(ServerSafetyTest, ConcurrentKeyUpdatesLoseNoWrite) {
     auto c = NewClient();
     // Many updates of different keys of one profile in flight at once; each key ends with its last value.

@@ -23,31 +23,11 @@ using Clock = std::chrono::steady_clock;
 
 double SecondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
-// A connection from a chosen loopback address (127.0.0.N), so one test can
-// play several callers.
-int Connect(int port, int lastOctet) {
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    if (s < 0) return -1;
-    sockaddr_in from{};
-    from.sin_family = AF_INET;
-    from.sin_addr.s_addr = htonl((127u << 24) | static_cast<uint32_t>(lastOctet));
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(static_cast<uint16_t>(port));
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (bind(s, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
-        connect(s, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
-        close(s);
-        return -1;
-    }
-    int one = 1;
-    setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    return s;
-}
+int Connect(int port, int lastOctet) { return servertest::ConnectFrom(port, lastOctet); }
 
 // Whether the server has closed `s` (end of stream or reset) within `seconds`;
 // whatever it sent before closing is read and dropped.
-[[maybe_unused]] bool ClosedWithin(int s, double seconds) {
+bool ClosedWithin(int s, double seconds) {
     auto until = Clock::now() + std::chrono::duration<double>(seconds);
     char buf[4096];
     while (Clock::now() < until) {
@@ -154,4 +134,55 @@ TEST_F(ServerStaminaTest, NormalRequestStaysFastWhileSlowAndIdleConnectionsPile)
     const double median = times[times.size() / 2];
     std::printf("median ping with 200 slow and idle connections open: %.1f ms\n", median * 1000);
     EXPECT_LT(median, 0.050);
+}
+
+TEST_F(ServerStaminaTest, SlowAndSilentConnectionsAreCutOff) {
+    Restart([](server::GameServerSettings& s) {
+        s.HeaderSeconds = 1;
+        s.KeepAliveSeconds = 0.5;
+    });
+    struct Case {
+        const char* Name;
+        bool Drip;
+        double Within;
+    };
+    const Case cases[] = {{"silent", false, 1.5}, {"a byte of its head every 200 ms", true, 2.0}};
+    const std::string head = "GET /api/airfight/ping?p=80 HTTP/1.1\r\nHost: x\r\nX-Pad: ";
+    for (const Case& k : cases) {
+        int s = Connect(m_server->Port(), 20);
+        ASSERT_GE(s, 0);
+        auto start = Clock::now();
+        bool closed = false;
+        for (size_t sent = 0; !closed && SecondsSince(start) < 4.0; ++sent) {
+            if (k.Drip) {
+                char b = sent < head.size() ? head[sent] : 'a';
+                (void)send(s, &b, 1, MSG_NOSIGNAL);
+            }
+            closed = ClosedWithin(s, 0.2);
+        }
+        EXPECT_TRUE(closed) << k.Name;
+        EXPECT_LT(SecondsSince(start), k.Within) << k.Name;
+        close(s);
+    }
+}
+
+TEST_F(ServerStaminaTest, ConnectionsPerAddressAreCapped) {
+    Restart([](server::GameServerSettings& s) { s.MaxConnectionsPerAddress = 8; });
+    std::vector<int> held;
+    for (int i = 0; i < 8; ++i) held.push_back(Connect(m_server->Port(), 30));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    int extra = Connect(m_server->Port(), 30);
+    ASSERT_GE(extra, 0);
+    EXPECT_TRUE(ClosedWithin(extra, 0.5)) << "one more from the same address is turned away at once";
+    close(extra);
+    EXPECT_GT(TimedPing(m_server->Port()), 0) << "other addresses are served";
+    // The held ones are still served.
+    const std::string req = "GET /api/airfight/ping?p=80 HTTP/1.1\r\nHost: x\r\n\r\n";
+    ASSERT_EQ(send(held[0], req.data(), req.size(), MSG_NOSIGNAL), static_cast<ssize_t>(req.size()));
+    char buf[256] = {};
+    timeval tv{2, 0};
+    setsockopt(held[0], SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    EXPECT_GT(recv(held[0], buf, sizeof buf - 1, 0), 0);
+    EXPECT_EQ(std::string(buf).rfind("HTTP/1.1 200", 0), 0u) << buf;
+    for (int s : held) close(s);
 }
