@@ -81,6 +81,33 @@ TEST_F(ServerProcessTest, UsesWriteAheadLogging) {
     Stop(p);
 }
 
+TEST_F(ServerProcessTest, KeysStayTheSameAcrossARestart) {
+    auto put = [&](int port, const std::string& action, const std::string& key = {}) {
+        platform::HttpRequest r;
+        r.Method = platform::HttpMethod::Put;
+        r.Url = "http://127.0.0.1:" + std::to_string(port) + "/api/airfight/" + action + "?p=80";
+        r.Body = "{}";
+        if (!key.empty()) r.Headers = {{"X-Client-Key", key}};
+        return Await(r);
+    };
+    nlohmann::json made;
+    {
+        GameServerProcess p(Args({}), m_dir.Path() + "/server.log");
+        ASSERT_GT(p.port(), 0);
+        made = nlohmann::json::parse(put(p.port(), "client").Body, nullptr, false);
+        Stop(p);
+    }
+    ASSERT_TRUE(made.is_object());
+    const std::string id = made["client_id"], key = made["client_key"];
+    GameServerProcess p(Args({}), m_dir.Path() + "/server.log");
+    ASSERT_GT(p.port(), 0);
+    EXPECT_EQ(put(p.port(), "client_id/" + id, key).Status, 200) << "the key still opens the record";
+    std::string restore = "client_restore/" + std::string(made["client_no"]) + "/" + std::string(made["client_un"]);
+    auto restored = nlohmann::json::parse(put(p.port(), restore).Body, nullptr, false);
+    EXPECT_EQ(restored.value("client_key", ""), key);
+    Stop(p);
+}
+
 TEST_F(ServerProcessTest, FaultSwitchesFromTheCommandLine) {
     {
         GameServerProcess p(Args({"--status", "500"}), m_dir.Path() + "/server.log");
