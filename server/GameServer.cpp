@@ -8,7 +8,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <mutex>
 #include <thread>
@@ -124,13 +123,6 @@ struct GameServer::Impl {
         settings.RequestLog(line);
     }
 
-    // Sleeps for the delay switch, but wakes at once when the server stops.
-    void Delay(double seconds) {
-        if (seconds <= 0) return;
-        std::unique_lock lock(stopMutex);
-        stopCv.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return stopping; });
-    }
-
     Reply Route(const FrontRequest& req, std::string* logPath) {
         const std::string& path = req.Path;
         *logPath = Printable(path);
@@ -177,7 +169,10 @@ struct GameServer::Impl {
         const std::string method = Printable(req.Method);
         std::string logPath = Printable(req.Path);
         auto answer = [](const Reply& r) {
-            FrontResponse out{r.Status, r.ContentType, r.Body, false, {}};
+            FrontResponse out;
+            out.Status = r.Status;
+            out.ContentType = r.ContentType;
+            out.Body = r.Body;
             if (r.RetryAfterSeconds > 0) out.Headers.emplace_back("Retry-After", std::to_string(r.RetryAfterSeconds));
             return out;
         };
@@ -220,10 +215,12 @@ struct GameServer::Impl {
                 reply = TextReply(500, "server error");
             }
         }
-        Delay(f.DelaySeconds);
         auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+        ms += static_cast<int64_t>(f.DelaySeconds * 1000);
         LogLine(method + " " + logPath, reply.Status, ms);
-        return answer(reply);
+        FrontResponse out = answer(reply);
+        out.DelaySeconds = f.DelaySeconds;
+        return out;
     }
 
     Storage& storage;
@@ -238,9 +235,6 @@ struct GameServer::Impl {
     mutable std::mutex faultMutex;
     Faults faults;
     std::mutex logMutex;
-    std::mutex stopMutex;
-    std::condition_variable stopCv;
-    bool stopping = false;
 };
 
 GameServer::GameServer(Storage& storage, const FileStore& files, GameServerSettings settings)
@@ -269,11 +263,6 @@ bool GameServer::Run() {
 }
 
 void GameServer::Stop() {
-    {
-        std::lock_guard lock(m_impl->stopMutex);
-        m_impl->stopping = true;
-    }
-    m_impl->stopCv.notify_all();
     m_impl->front.Stop();
     if (m_impl->thread.joinable()) m_impl->thread.join();
 }

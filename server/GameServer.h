@@ -64,7 +64,7 @@ public:
     bool Start();
     /// Serves on this thread until Stop (binding first when needed); false when it could not bind.
     bool Run();
-    /// Stops listening, wakes delayed replies and waits for the workers.
+    /// Stops listening and waits for the workers; delayed replies are not sent.
     void Stop();
 
     int Port() const;

@@ -147,6 +147,9 @@ struct HttpFront::Impl {
         bool WantsContinue = false;
         uint32_t Events = 0;
         FrontRequest Req;
+        /// A reply held back until ReplyAt (the delay fault).
+        std::unique_ptr<FrontResponse> Held;
+        Clock::time_point ReplyAt;
         // Body framing.
         bool Chunked = false;
         size_t Length = 0;
@@ -330,10 +333,16 @@ struct HttpFront::Impl {
             acceptPaused = false;
         }
         const auto now = Clock::now();
-        std::vector<Conn*> late;
-        for (auto& [serial, c] : conns)
+        std::vector<Conn*> late, due;
+        for (auto& [serial, c] : conns) {
             if (c->St != State::Busy && c->Deadline <= now) late.push_back(c.get());
+            if (c->St == State::Busy && c->Held && c->ReplyAt <= now) due.push_back(c.get());
+        }
         for (Conn* c : late) Close(*c);
+        for (Conn* c : due) {
+            std::unique_ptr<FrontResponse> held = std::move(c->Held);
+            StartWrite(*c, *held);
+        }
     }
 
     void OnEvent(Conn& c, uint32_t events) {
@@ -362,6 +371,17 @@ struct HttpFront::Impl {
                 }
                 if (static_cast<size_t>(n) < sizeof buf) break;
                 continue;
+            }
+            if (n == 0 && (c.St == State::Head || c.St == State::Body)) {
+                // A caller that stops sending after its request still gets the reply.
+                Advance(c);
+                if (conns.count(c.Serial) == 0) return;
+                if (c.St == State::Busy || c.St == State::Write) {
+                    c.CloseAfter = true;
+                    return;
+                }
+                Close(c);
+                return;
             }
             if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
                 Close(c);
@@ -663,7 +683,8 @@ struct HttpFront::Impl {
     void Hand(Conn& c) {
         if (!c.KeepAlive) c.CloseAfter = true;
         c.St = State::Busy;
-        Modify(c, EPOLLRDHUP);
+        // Nothing is read while a worker has the request; a caller that went away shows when the reply is written.
+        Modify(c, 0);
         std::unique_lock lock(jobMutex);
         if (jobs.size() >= settings.MaxQueued) {
             lock.unlock();
@@ -749,6 +770,11 @@ struct HttpFront::Impl {
                 Close(c);
                 continue;
             }
+            if (d.Resp.DelaySeconds > 0) {
+                c.ReplyAt = After(d.Resp.DelaySeconds);
+                c.Held = std::make_unique<FrontResponse>(std::move(d.Resp));
+                continue;
+            }
             StartWrite(c, d.Resp);
         }
     }
@@ -765,10 +791,13 @@ struct HttpFront::Impl {
                 jobs.pop_front();
             }
             FrontResponse r;
+            r.Status = 500;
             try {
                 r = handler(job.Req);
             } catch (...) {
-                r = FrontResponse{500, "text/plain; charset=utf-8", "server error", false, {}};
+                r = FrontResponse{};
+                r.Status = 500;
+                r.Body = "server error";
             }
             {
                 std::lock_guard lock(doneMutex);

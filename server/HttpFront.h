@@ -42,6 +42,8 @@ struct FrontResponse {
     std::string ContentType = "text/plain; charset=utf-8";
     std::string Body;
     bool Drop = false;
+    /// The reply leaves this much later, without holding a worker meanwhile.
+    double DelaySeconds = 0;
     /// More header lines (name, value).
     std::vector<std::pair<std::string, std::string>> Headers;
 };

@@ -160,7 +160,7 @@ TEST(ServerOptionsTest, DefaultsAndEveryOption) {
     auto o = ParseServerOptions({"--port", "0", "--db", "x.db", "--files", "f", "--address", "game.example.org:8080",
                                  "--cipher-password", "secret", "--project", "Fly", "--country", "IR", "--db-name",
                                  "CommonDB2.info", "--threads", "16", "--delay", "0.25", "--status", "503", "--drop",
-                                 "--garbage"},
+                                 "--garbage", "--key-file", "k.key"},
                                 "pw", "/db", "/files");
     ASSERT_TRUE(o.Error.empty()) << o.Error;
     EXPECT_EQ(o.Server.Port, 0);
@@ -172,6 +172,7 @@ TEST(ServerOptionsTest, DefaultsAndEveryOption) {
     EXPECT_EQ(o.Server.Country, "IR");
     EXPECT_EQ(o.Server.Api.DbName, "CommonDB2.info");
     EXPECT_EQ(o.Server.Threads, 16);
+    EXPECT_EQ(o.KeyFile, "k.key");
     EXPECT_DOUBLE_EQ(o.Server.InitialFaults.DelaySeconds, 0.25);
     EXPECT_EQ(o.Server.InitialFaults.Status, 503);
     EXPECT_TRUE(o.Server.InitialFaults.Drop);
