@@ -358,8 +358,11 @@ struct HttpFront::Impl {
     }
 
     void Read(Conn& c) {
+        const uint64_t serial = c.Serial;
         char buf[16 * 1024];
         for (;;) {
+            // A request handed on (or a reply under way) stops the reading until it is done.
+            if (c.St == State::Busy || c.St == State::Write) return;
             ssize_t n = recv(c.Fd, buf, sizeof buf, 0);
             if (n > 0) {
                 if (c.St == State::Linger) continue;
@@ -369,28 +372,25 @@ struct HttpFront::Impl {
                     Close(c);
                     return;
                 }
-                if (static_cast<size_t>(n) < sizeof buf) break;
+                // Taken as it comes, so an oversized body is refused at its limit, not read to its end.
+                Advance(c);
+                if (conns.count(serial) == 0) return;
                 continue;
             }
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
             if (n == 0 && (c.St == State::Head || c.St == State::Body)) {
                 // A caller that stops sending after its request still gets the reply.
                 Advance(c);
-                if (conns.count(c.Serial) == 0) return;
+                if (conns.count(serial) == 0) return;
                 if (c.St == State::Busy || c.St == State::Write) {
                     c.CloseAfter = true;
                     return;
                 }
-                Close(c);
-                return;
             }
-            if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
-                Close(c);
-                return;
-            }
-            if (errno == EINTR) continue;
-            break;
+            Close(c);
+            return;
         }
-        if (c.St == State::Head || c.St == State::Body) Advance(c);
     }
 
     // Takes what has arrived as far as it goes: a head, a body, a complete request.
