@@ -35,10 +35,14 @@ struct GameServerSettings {
     std::string CipherPassword;
     /// The country endpoint's "countryCode".
     std::string Country = "ZZ";
-    /// Worker threads: each open connection holds one.
-    int Threads = 96;
+    /// Worker threads that answer complete requests (connections do not hold one).
+    int Threads = 16;
     /// How long an idle connection is kept open for the next request.
-    int KeepAliveSeconds = 2;
+    double KeepAliveSeconds = 2;
+    /// A request's whole head must arrive within this time of its first byte.
+    double HeaderSeconds = 5;
+    /// Open connections per caller address; beyond it a connection gets 503 and is closed.
+    int MaxConnectionsPerAddress = 32;
     /// Largest request body accepted.
     size_t MaxBodyBytes = 64 * 1024;
     Faults InitialFaults;
@@ -60,7 +64,7 @@ public:
     bool Start();
     /// Serves on this thread until Stop (binding first when needed); false when it could not bind.
     bool Run();
-    /// Stops listening, wakes delayed replies and waits for the workers.
+    /// Stops listening and waits for the workers; delayed replies are not sent.
     void Stop();
 
     int Port() const;
@@ -71,6 +75,8 @@ public:
 
     /// The request-id header the game sends with every packet.
     static constexpr const char* kRequestIdHeader = "X-Request-Id";
+    /// The header that carries a record's key.
+    static constexpr const char* kClientKeyHeader = "X-Client-Key";
 
 private:
     struct Impl;
