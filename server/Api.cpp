@@ -1,5 +1,7 @@
 #include "server/Api.h"
 
+#include "core/ServerLink.h"
+
 #include "server/SaveCode.h"
 
 #include <nlohmann/json.hpp>
@@ -219,9 +221,8 @@ std::string Api::LogPath(const ApiRequest& r) {
     for (size_t i = 0; i < r.Path.size(); ++i) {
         if (i > 0) out += '/';
         out += r.Path[i];
-        // The restore request carries the save code: only its action is logged.
-        if (i == 0 && r.Path[0] == "client_restore") break;
     }
+    out = serverlink::LogSafeAction(out);
     if (out.size() > 160) out = out.substr(0, 160) + "...";
     for (char& c : out) {
         auto u = static_cast<unsigned char>(c);

@@ -2,6 +2,7 @@
 // The reference game server's HTTP front: the address-refresh page, the
 // country endpoint and "/api/{project}/...", with a request log, request ids
 // applied once, size limits, and fault switches for tests.
+#include "core/ServerLink.h"
 #include "server/Api.h"
 
 #include <functional>
@@ -76,7 +77,7 @@ public:
     /// The request-id header the game sends with every packet.
     static constexpr const char* kRequestIdHeader = "X-Request-Id";
     /// The header that carries a record's key.
-    static constexpr const char* kClientKeyHeader = "X-Client-Key";
+    static constexpr const char* kClientKeyHeader = serverlink::kClientKeyHeader;
 
 private:
     struct Impl;
