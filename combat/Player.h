@@ -15,8 +15,10 @@
 #include "engine/render/Material.h"
 
 #include <functional>
+#include <vector>
 
 class GameClient;
+class SupportPosition;
 namespace engine {
 class AudioSource;
 class Camera;
@@ -64,6 +66,8 @@ public:
     float OldEulerY = 0;
     /// Vertical acceleration of the bomb in the bomb slot (the bomb marker's fall time).
     float BombGravity = -10;
+    /// Formation slots of the allied support fighters, in the order they are taken.
+    std::vector<engine::Handle<SupportPosition>> SupportPositions;
 
     // ---- the camera and lock's share of the step (zero while they are not there) ----
     float DFCPercent = 0;
