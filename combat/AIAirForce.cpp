@@ -7,6 +7,7 @@
 #include "combat/SpecialEffects.h"
 #include "core/CommonDB.h"
 #include "core/GameMode.h"
+#include "core/VeltraDebug.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -156,7 +157,7 @@ void AIAirForce::PilotIsAI(float dt, double now) {
     }
 
     GoalPos = ClampGoal(GoalPos, t->position());
-    if (ShowGoals)
+    if (VeltraDebug::InDebugMode())
         if (engine::GameObject* marker = ObjGoal.Get()) marker->transform()->SetPosition(GoalPos);
 
     engine::RandomSource& sim = combat::SimRandom();

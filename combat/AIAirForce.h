@@ -19,8 +19,6 @@ public:
     // ---- what the level and the game around the fight provide ----
     /// Half-width of the playing area (the level's); goals stay inside it.
     static inline float TerrainSize = 1000;
-    /// The goal markers move with the goals (the game manager's debug mode).
-    static inline bool ShowGoals = false;
 
     // ---- scene values ----
     engine::Handle<AIFighter> MyFighter;
