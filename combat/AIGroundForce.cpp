@@ -11,6 +11,7 @@
 #include "engine/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Animator.h"
+#include "engine/render/MeshRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,6 +51,14 @@ void AIGroundSkin::Initialize(Instrument* unit) {
 void AIGroundSkin::ShowEffHalfLife() { Show(EffHalfLife, true); }
 void AIGroundSkin::ShowEffMoreLife() { Show(EffMoreLife, true); }
 void AIGroundSkin::ShowEffDeadLife() { Show(EffDeadLife, true); }
+
+void AIGroundSkin::Burn() {
+    for (engine::MeshRenderer* r : gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+        engine::Material* m = r->sharedMaterial();
+        if (!m || m->isTransparent()) continue;
+        r->material()->color = engine::Color(0.16f, 0.14f, 0.12f, 1);
+    }
+}
 
 bool AIGroundSkin::SegmentInVolume(const Vector3& a, const Vector3& b) const {
     const Transform* t = transform();
@@ -142,6 +151,7 @@ void AIGroundForce::OnDead(const PilotRef& killer, Instrument* killerIns, int mi
     float removeAfter = 10;
     if (AIGroundSkin* skin = m_skin.Get()) {
         skin->ShowEffDeadLife();
+        skin->Burn();
         Show(skin->WaterLine, false);
         if (engine::Animator* a = skin->MyAnimator.Get()) a->SetTrigger("Death");
         removeAfter = skin->DestroyAfterDead;

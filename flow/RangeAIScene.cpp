@@ -158,6 +158,10 @@ void BuildRangeAIScene() {
     RangeOptions options;
     engine::Overrides::Apply("RangeAI", "Level", options.level);
     options.dummies = false;
+    // The player's fighter flies itself (pictures, headless runs).
+    bool autopilot = Player::Autopilot;
+    engine::Overrides::Apply("RangeAI", "Autopilot", autopilot);
+    Player::Autopilot = autopilot;
     RangeDirector* range = BuildRangeScene(options);
     engine::World::Batch batch;
     BuildSpecialEffects();
