@@ -122,7 +122,10 @@ void AIGroundForce::ContactTest() {
     const AIGroundSkin* skin = m_skin.Get();
     if (!skin) return;
     const float dt = engine::Time::fixedDeltaTime;
-    // The copy: a hit may destroy a bullet and change the list.
+    // Most bullets are far away: a sphere around the volume turns them down before the box test.
+    const Vector3 centre = skin->transform()->TransformPoint(skin->VolumeCenter);
+    const float reach = skin->VolumeSize.magnitude() * 0.5f;
+    // The copy: a hit destroys a bullet and changes the list.
     const std::vector<TurretBullet*> bullets = TurretBullet::Live();
     for (TurretBullet* b : bullets) {
         if (!b || !b->IsAlive() || b->HasHit()) continue;
@@ -130,7 +133,9 @@ void AIGroundForce::ContactTest() {
         if (b->SenderInstrument.Get() == this) continue;
         const Transform* bt = b->transform();
         const Vector3 now = bt->position();
-        const Vector3 before = now - bt->forward() * (b->Speed * dt);
+        const float travel = b->Speed * dt;
+        if ((now - centre).sqrMagnitude() > (reach + travel) * (reach + travel)) continue;
+        const Vector3 before = now - bt->forward() * travel;
         if (skin->SegmentInVolume(before, now)) b->HitByContact(this);
     }
 }
