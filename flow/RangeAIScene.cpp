@@ -19,6 +19,7 @@
 #include "engine/World.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 namespace flow {
@@ -55,6 +56,18 @@ public:
 
     void Awake() override {
         m_token = Instrument::Died.Subscribe([this](const DeathReport& r) {
+            // Every death of the range with its time, killer and weapon (trace "ai").
+            if (engine::Trace::On("ai")) {
+                const Instrument* killed = r.KilledIns.Get();
+                char line[200];
+                std::snprintf(line, sizeof line, "t=%.2f killed=%s by=%s weapon=%d at=(%.0f,%.0f,%.0f)", m_clock,
+                              r.KilledPilot ? r.KilledPilot->id.c_str() : "-",
+                              r.KillerPilot ? r.KillerPilot->id.c_str() : "-", r.missileIndex,
+                              killed ? killed->transform()->position().x : 0.0f,
+                              killed ? killed->transform()->position().y : 0.0f,
+                              killed ? killed->transform()->position().z : 0.0f);
+                engine::Trace::Print("ai", line);
+            }
             for (Slot& s : m_slots)
                 if (s.unit.Get() == r.KilledIns.Get() && s.due < 0) s.due = m_clock + RespawnDelay;
         });
