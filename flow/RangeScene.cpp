@@ -79,6 +79,9 @@ void RangeDirector::Awake() {
         Instrument* killed = r.KilledIns.Get();
         if (!killed) return;
         const bool isPlayer = killed == ThePlayer.Get();
+        // Units that are not the range's own come back their own way.
+        if (!isPlayer && std::find(Dummies.begin(), Dummies.end(), engine::Handle<Instrument>(killed)) == Dummies.end())
+            return;
         // The player's own death hides its fighter; a dummy is hidden here.
         if (!isPlayer) killed->gameObject()->SetActive(false);
         m_respawns.push_back({r.KilledIns, m_clock + (isPlayer ? PlayerRespawnDelay : DummyRespawnDelay)});
@@ -174,7 +177,7 @@ void RangeCamera::LateUpdate() {
     if (View != 2) ct->LookAt(pt->position() + rot * Vector3(0, 1.2f, 22.0f), rot * Vector3::up);
 }
 
-void BuildRangeScene() {
+RangeDirector* BuildRangeScene(const RangeOptions& options) {
     // The tables, when the range opens before the game's start-up loaded them.
     if (CommonDB::Fighters.empty())
         if (auto text = CommonDB::BuiltInText()) CommonDB::LoadInfo(*text);
@@ -183,7 +186,7 @@ void BuildRangeScene() {
         engine::World::Batch batch;
         LevelOptions o;
         o.preview = false;
-        const int level = 2;
+        const int level = options.level;
         LevelScene scene = BuildLevel(level, o);
         scene.camera->fieldOfView = 65;
         scene.camera->nearClipPlane = 0.3f;
@@ -212,6 +215,7 @@ void BuildRangeScene() {
         Battlefield::LocalPlayer = player;
 
         for (const DummySpot& d : kDummies) {
+            if (!options.dummies) break;
             const float ground = GroundAt(level, d.at.x, d.at.z);
             GameObject* root = nullptr;
             if (d.air) {
@@ -246,6 +250,7 @@ void BuildRangeScene() {
     GameManager::SetMode(GameMODE::Strike);
     InputControls::Initialize();
     director->SpawnPlayer();
+    return director;
 }
 
 void RegisterRangeScene() {
