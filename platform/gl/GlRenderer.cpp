@@ -53,11 +53,13 @@ struct Vert {
     uint8_t e[4]; ///< emission rgb and gloss (batched meshes carry their material here)
 };
 
-/// One vertex of particles and trails (24 bytes).
+/// One vertex of particles and trails (28 bytes).
 struct PVert {
     float p[3];
     float uv[2];
     uint8_t c[4];
+    /// World depth over which the quad fades out where it meets the scene behind it.
+    float soft;
 };
 
 struct GpuMesh {
@@ -105,6 +107,8 @@ void SetParticleLayout() {
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(PVert), reinterpret_cast<void*>(offsetof(PVert, c)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(PVert), reinterpret_cast<void*>(offsetof(PVert, uv)));
+    glEnableVertexAttribArray(5);
+    glVertexAttribPointer(5, 1, GL_FLOAT, GL_FALSE, sizeof(PVert), reinterpret_cast<void*>(offsetof(PVert, soft)));
 }
 
 /// The upper 3x3 of a matrix, inverted and transposed (turns normals under scale).
@@ -236,6 +240,11 @@ struct Renderer::Impl {
     GLsizei skyIndexCount = 0;
     GLuint streamVao = 0, streamVbo = 0, streamIbo = 0;
     GLuint particleVao = 0, particleVbo = 0, particleIbo = 0;
+    // Soft particles: a copy of the scene's depth taken before the effects draw.
+    GLuint softFbo = 0, softDepthTex = 0;
+    int softW = 0, softH = 0;
+    GLint softSource = -1; ///< the framebuffer whose depth format the copy matches
+    bool softBroken = false; ///< the driver refused the copy once: effects draw hard from then on
     GLuint whiteTex = 0, detailTex = 0, atlasTex = 0;
     GLuint fbo = 0, fboColor = 0, fboDepth = 0;
     int fboW = 0, fboH = 0;
@@ -271,7 +280,8 @@ struct Renderer::Impl {
     void DrawTerrain(Camera& cam, const Frustum& f, const Matrix4x4& vp, const Vector3& camPos);
     void DrawSky(const Matrix4x4& vp, const Vector3& camPos);
     void BuildParticles(Camera& cam, const Vector3& camPos);
-    void DrawParticles(const Matrix4x4& vp, const Vector3& camPos);
+    void DrawParticles(Camera& cam, const Matrix4x4& vp, const Vector3& camPos, int width, int height);
+    bool CopySceneDepth(int width, int height);
     void SetBlend(int mode, bool doubleSided);
 };
 
@@ -694,15 +704,21 @@ void Renderer::Impl::BuildParticles(Camera& cam, const Vector3& camPos) {
         float cx = static_cast<float>(cell & 1) * 0.5f, cy = static_cast<float>((cell >> 1) & 1) * 0.5f;
         return Vector2(cx + (0.01f + u * 0.48f), cy + (0.01f + v * 0.48f));
     };
-    auto quad = [&](int list, const Vector3 corners[4], int cell, Color32 c) {
+    // Corner colours in corner order; a particle passes one colour four times.
+    auto quadColors = [&](int list, const Vector3 corners[4], int cell, const Color32 cs[4], float soft) {
         auto& vv = pverts[list];
         uint32_t base = static_cast<uint32_t>(vv.size());
         const float us[4] = {0, 1, 1, 0}, vs[4] = {0, 0, 1, 1};
         for (int k = 0; k < 4; ++k) {
             Vector2 uv = cellUv(cell, us[k], vs[k]);
-            vv.push_back(PVert{{corners[k].x, corners[k].y, corners[k].z}, {uv.x, uv.y}, {c.r, c.g, c.b, c.a}});
+            const Color32& c = cs[k];
+            vv.push_back(PVert{{corners[k].x, corners[k].y, corners[k].z}, {uv.x, uv.y}, {c.r, c.g, c.b, c.a}, soft});
         }
         pindices[list].insert(pindices[list].end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    };
+    auto quad = [&](int list, const Vector3 corners[4], int cell, Color32 c, float soft) {
+        const Color32 cs[4] = {c, c, c, c};
+        quadColors(list, corners, cell, cs, soft);
     };
     const Color amb = RenderSettings::ambientLight;
     const Color litSmoke(std::min(1.0f, amb.r + sunColor.r * 0.55f), std::min(1.0f, amb.g + sunColor.g * 0.55f),
@@ -744,7 +760,8 @@ void Renderer::Impl::BuildParticles(Camera& cam, const Vector3& camPos) {
                 corners[2] = pos + r + u;
                 corners[3] = pos - r + u;
             }
-            quad(list, corners, ps->textureCell, c32);
+            // A puff fades over half its size where it meets the ground or a model.
+            quad(list, corners, ps->textureCell, c32, size * 0.5f);
             ++count;
         }
     }
@@ -767,19 +784,96 @@ void Renderer::Impl::BuildParticles(Camera& cam, const Vector3& camPos) {
             float w1 = (tr->startWidth + (tr->endWidth - tr->startWidth) * t1) * 0.5f;
             Color c0 = Color::LerpUnclamped(tr->startColor, tr->endColor, t0);
             Color c1 = Color::LerpUnclamped(tr->startColor, tr->endColor, t1);
-            Color c = (c0 + c1) * 0.5f;
-            if (list == 0) c = Color(c.r * litSmoke.r, c.g * litSmoke.g, c.b * litSmoke.b, c.a);
+            auto lit = [&](Color c) {
+                if (list == 0) c = Color(c.r * litSmoke.r, c.g * litSmoke.g, c.b * litSmoke.b, c.a);
+                return Color32(ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+            };
+            // Each end keeps its own age's colour, so the ribbon fades smoothly towards its tail.
+            const Color32 cs[4] = {lit(c0), lit(c1), lit(c1), lit(c0)};
             Vector3 corners[4] = {p0 - side * w0, p1 - side * w1, p1 + side * w1, p0 + side * w0};
-            quad(list, corners, 3, Color32(ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)));
+            quadColors(list, corners, 3, cs, std::max(w0, w1) * 2.0f);
         }
     }
     RenderStats::particles = count;
 }
 
-void Renderer::Impl::DrawParticles(const Matrix4x4& vp, const Vector3& camPos) {
+bool Renderer::Impl::CopySceneDepth(int width, int height) {
+    if (softBroken) return false;
+    GLint source = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &source);
+    if (!softFbo || softW != width || softH != height || softSource != source) {
+        // The copy must have the depth format of the framebuffer it copies.
+        const GLenum depthAttachment = source ? GL_DEPTH_ATTACHMENT : GL_DEPTH;
+        const GLenum stencilAttachment = source ? GL_DEPTH_ATTACHMENT : GL_STENCIL;
+        GLint depthBits = 24, stencilBits = 0, componentType = GL_UNSIGNED_NORMALIZED;
+        glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, depthAttachment,
+                                              GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+        glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, depthAttachment,
+                                              GL_FRAMEBUFFER_ATTACHMENT_COMPONENT_TYPE, &componentType);
+        glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, stencilAttachment,
+                                              GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &stencilBits);
+        GLenum internal = GL_DEPTH_COMPONENT24, format = GL_DEPTH_COMPONENT, type = GL_UNSIGNED_INT,
+               attach = GL_DEPTH_ATTACHMENT;
+        if (componentType == GL_FLOAT) {
+            internal = stencilBits > 0 ? GL_DEPTH32F_STENCIL8 : GL_DEPTH_COMPONENT32F;
+            format = stencilBits > 0 ? GL_DEPTH_STENCIL : GL_DEPTH_COMPONENT;
+            type = stencilBits > 0 ? GL_FLOAT_32_UNSIGNED_INT_24_8_REV : GL_FLOAT;
+        } else if (stencilBits > 0) {
+            internal = GL_DEPTH24_STENCIL8;
+            format = GL_DEPTH_STENCIL;
+            type = GL_UNSIGNED_INT_24_8;
+        } else if (depthBits <= 16) {
+            internal = GL_DEPTH_COMPONENT16;
+            type = GL_UNSIGNED_SHORT;
+        }
+        if (stencilBits > 0) attach = GL_DEPTH_STENCIL_ATTACHMENT;
+        if (!softFbo) {
+            glGenFramebuffers(1, &softFbo);
+            glGenTextures(1, &softDepthTex);
+        }
+        glBindTexture(GL_TEXTURE_2D, softDepthTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), width, height, 0, format, type, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_NONE);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, softFbo);
+        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, attach, GL_TEXTURE_2D, softDepthTex, 0);
+        const bool complete = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(source));
+        softW = width;
+        softH = height;
+        softSource = source;
+        if (!complete) {
+            softBroken = true;
+            return false;
+        }
+    }
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(source));
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, softFbo);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    const bool copied = glGetError() == GL_NO_ERROR;
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(source));
+    if (!copied) softBroken = true;
+    return copied;
+}
+
+void Renderer::Impl::DrawParticles(Camera& cam, const Matrix4x4& vp, const Vector3& camPos, int width, int height) {
     if (pverts[0].empty() && pverts[1].empty()) return;
+    const bool soft = CopySceneDepth(width, height);
     Program& p = particle;
     SetFrameUniforms(p, vp, camPos);
+    glUniform1i(p.Loc("u_soft"), soft ? 1 : 0);
+    if (soft) {
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, softDepthTex);
+        glUniform1i(p.Loc("u_depth"), 2);
+        glUniform2f(p.Loc("u_targetSize"), static_cast<float>(width), static_cast<float>(height));
+        glUniform2f(p.Loc("u_clip"), cam.nearClipPlane, cam.farClipPlane);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlasTex);
     glUniform1i(p.Loc("u_tex"), 0);
@@ -836,7 +930,7 @@ void Renderer::Impl::DrawCamera(Camera& cam, int width, int height) {
     if (meshes) DrawSingles(true, vp, camPos);
     if (meshes) DrawBatches(true, vp, camPos);
     BuildParticles(cam, camPos);
-    if (!(skipped & Renderer::kEffects)) DrawParticles(vp, camPos);
+    if (!(skipped & Renderer::kEffects)) DrawParticles(cam, vp, camPos, width, height);
     if (meshes) DrawSingles(true, vp, camPos, 2);
     SetBlend(0, false);
 }
@@ -978,6 +1072,10 @@ void Renderer::Shutdown() {
         glDeleteFramebuffers(1, &s.fbo);
         glDeleteRenderbuffers(1, &s.fboColor);
         glDeleteRenderbuffers(1, &s.fboDepth);
+    }
+    if (s.softFbo) {
+        glDeleteFramebuffers(1, &s.softFbo);
+        glDeleteTextures(1, &s.softDepthTex);
     }
     Texture2D::decodeImages = false;
 }
