@@ -117,7 +117,7 @@ float Player::LockAndAssist(float dt) {
     if (GameModeState::Current == GameMODE::Strike && Alive(enemy) && enemy->LockTimePassed > 0.01f) {
         const Vector3 d = enemy->transform()->position() - transform()->position();
         const float dist = d.magnitude();
-        LockPercent = Mathf::Clamp(enemy->LockTimePassed / LockDuration, 0.0f, 1.0f);
+        LockPercent = LockComplete() ? 1.0f : Mathf::Clamp(enemy->LockTimePassed / LockDuration, 0.0f, 1.0f);
         if (enemy->Kind == FORCE_KIND::Air && dist < DFCRange && dist > 1e-4f) {
             DFCPercentUnclamped = Mathf::Clamp((enemy->LockTimePassed - LockDuration) / DFCStartDuration, 0.0f, 3.0f);
             DFCPercent = Mathf::Clamp(DFCPercentUnclamped, 0.0f, 1.0f);

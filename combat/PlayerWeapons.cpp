@@ -24,6 +24,10 @@ using engine::Vector3;
 namespace {
 
 constexpr int kMuzzleCount = 6;
+// Timers summed in float steps land a hair short of a whole number of steps (five
+// steps of 0.02 s make less than 0.1 s); this much counts as there.
+constexpr float kSlack = 1e-4f;
+bool Reached(float timer, float interval) { return timer >= interval - kSlack; }
 // A slot without a missile never re-arms.
 constexpr float kNoMissileInterval = 10000;
 
@@ -147,7 +151,7 @@ void PlayerWeapons::FixedUpdate() {
     if (gunStock) {
         if (Magazine <= 0) {
             TurretReloadTimer += dt;
-            if (TurretReloadTimer >= TurretReloadInterval) {
+            if (Reached(TurretReloadTimer, TurretReloadInterval)) {
                 Magazine = TurretMaxMagazine;
                 TurretReloadTimer = 0;
             }
@@ -161,7 +165,7 @@ void PlayerWeapons::FixedUpdate() {
     if (missileFitted) MissleTimer += dt;
 
     const bool firing = gunStock && InputControls::TurretButtonDown && Magazine > 0;
-    if (firing && TurretTimer >= TurretInterval) {
+    if (firing && Reached(TurretTimer, TurretInterval)) {
         TurretTimer = 0;
         ShootTurret(Player::Slot1UID);
     }
@@ -169,16 +173,16 @@ void PlayerWeapons::FixedUpdate() {
     for (const auto& t : Turrets)
         if (PlayerTurret* turret = t.Get()) turret->Shoot(firing, rate);
 
-    if (bombStock && InputControls::BombButtonDown && BombTimer >= BombInterval) {
+    if (bombStock && InputControls::BombButtonDown && Reached(BombTimer, BombInterval)) {
         BombTimer = 0;
         LaunchBomb(Player::Slot2UID);
     }
-    if (missileFitted && InputControls::MissleButtonDown && MissleTimer >= MissileInterval) {
+    if (missileFitted && InputControls::MissleButtonDown && Reached(MissleTimer, MissileInterval)) {
         MissleTimer = 0;
         LaunchMissile(Player::Slot3UID);
     }
     if (InputControls::CallSupport && StockOf(CommonDB::EqSupportId) > 0 && SpawnSupport &&
-        (!RemainingSupports || RemainingSupports() <= 2) && SupportTimer >= SupportInterval) {
+        (!RemainingSupports || RemainingSupports() <= 2) && Reached(SupportTimer, SupportInterval)) {
         SupportTimer = 0;
         SpawnSupport();
         Spend(CommonDB::EqSupportId, 1);
