@@ -51,6 +51,9 @@ float Player::GroundBelow(const Vector3& p) const {
 }
 
 void Player::ResetFromDataBase(const SharedPlayerData& sharedData, const Vector3& position) {
+    // The spawn may come before the object has woken (a scene built in one batch); the
+    // weapons and the view need the live player now.
+    Me = this;
     FighterUID = sharedData.fighter;
     Slot1UID = sharedData.slot1;
     Slot2UID = sharedData.slot2;

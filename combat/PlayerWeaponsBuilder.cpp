@@ -11,6 +11,7 @@
 #include "content/models/Units.h"
 #include "core/CommonDB.h"
 #include "engine/GameObject.h"
+#include "engine/Transform.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/ParticleSystem.h"
@@ -36,6 +37,8 @@ PlayerTurret* BuildTurret() {
     GameObject* go = GameObject::CreateTemplate("Turret");
     auto* turret = go->AddComponent<PlayerTurret>();
     GameObject* flash = content::BuildMuzzleFlash(go);
+    // Big enough to read past the nose from the chase view.
+    flash->transform()->SetLocalScale(engine::Vector3(1.5f, 1.5f, 2.0f));
     flash->SetActive(false);
     turret->MuzzleEffect = flash;
     GameObject* cases = content::BuildEffect(content::EffectKind::MuzzleSmoke, go);
@@ -49,7 +52,8 @@ TurretBullet* BuildBullet() {
     bullet->Speed = 260;
     bullet->LifeTime = 1.2f;
     bullet->HitRadius = 6;
-    content::BuildTracer(go);
+    // A long streak: seen from behind, a bullet's short tracer is end-on and vanishes.
+    content::BuildTracer(go)->transform()->SetLocalScale(engine::Vector3(2.5f, 2.5f, 5.0f));
     AddSound(go, "gun_shot", 0.25f);
     return bullet;
 }

@@ -236,9 +236,10 @@ void RangeDirector::FixedUpdate() {
             const Vector3 at = p->transform()->position(), f = p->transform()->forward();
             char line[160];
             std::snprintf(line, sizeof line,
-                          "speed=%.2f normal=%.2f pos=(%.1f,%.1f,%.1f) fwd=(%.3f,%.3f,%.3f) hp=%.0f",
+                          "speed=%.2f normal=%.2f pos=(%.1f,%.1f,%.1f) fwd=(%.3f,%.3f,%.3f) hp=%.0f lock=%.2f mag=%d",
                           p->Speed, p->MyFighter ? p->MyFighter->NormalSpeed : 0.0f, at.x, at.y, at.z, f.x,
-                          f.y, f.z, p->Hitpoint.Val());
+                          f.y, f.z, p->Hitpoint.Val(), p->LockPercent,
+                          PlayerWeapons::Me ? PlayerWeapons::Me->Magazine : 0);
             engine::Trace::Print("flight", line);
         }
     for (size_t i = 0; i < m_respawns.size();) {
