@@ -9,6 +9,8 @@
 
 #include "combat/InputControls.h"
 #include "combat/Player.h"
+#include "core/Cipher.h"
+#include "engine/Overrides.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Loop.h"
@@ -74,6 +76,10 @@ void BM_RangeFrame1280x720(benchmark::State& state) {
         return;
     }
     Screen::qualityLevel = 2;
+    // The range reads a stored profile when there is one, and it is enciphered.
+    if (!Cipher::HasPassword()) Overrides::Set(Cipher::kPasswordSetting, "range-bench");
+    // The behind view, without storing a choice.
+    Player::PlayerPrefCamera = static_cast<int>(CameraView::ThirdPerson);
     for (auto _ : state) {
         World::Clear();
         GameObject* cam = GameObject::Create("Camera");
@@ -83,7 +89,6 @@ void BM_RangeFrame1280x720(benchmark::State& state) {
         World::Clear();
 
         flow::BuildRangeScene();
-        Player::SetCamView(CameraView::ThirdPerson);
         MeasureRange(window, 60); // uploads, particles filling in
         const RangeTiming t = MeasureRange(window, 600);
         const int drawCalls = RenderStats::drawCalls, particles = RenderStats::particles;
