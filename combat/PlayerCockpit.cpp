@@ -74,7 +74,8 @@ GameObject* Needle(const std::string& name, GameObject* dial, float length, floa
     k.Quad(Vector3(-width, -0.15f * length, 0), Vector3(-width * 0.5f, length, 0), Vector3(width * 0.5f, length, 0),
            Vector3(width, -0.15f * length, 0), behind);
     GameObject* go = AddPart(name, dial, k, 102);
-    go->transform()->SetLocalPosition(Vector3(0, 0, -0.002f));
+    // Well in front of the face: parts are ordered by the distance of their bounds.
+    go->transform()->SetLocalPosition(Vector3(0, 0, -0.03f));
     return go;
 }
 
@@ -161,16 +162,21 @@ GameObject* BuildCockpitOverlay(GameObject* cameraObject, float fovDegrees, floa
         k.Quad(f.P(u0, coaming(u0)), f.P(u0, coaming(u0) + 0.025f), f.P(u1, coaming(u1) + 0.025f), f.P(u1, coaming(u1)),
                behind);
     }
-    AddPart("Cockpit Frame", root, k, 100);
+    // Transparent parts are drawn farthest first: the frame sits a little behind the dials,
+    // scaled so it still fills the view.
+    GameObject* frame = AddPart("Cockpit Frame", root, k, 100);
+    const float back = 0.15f, grow = (z + back) / z;
+    frame->transform()->SetLocalPosition(Vector3(0, 0, back));
+    frame->transform()->SetLocalScale(Vector3(grow, grow, 1));
 
     // The dials sit low on the panel: airspeed left, altitude right, the compass between them.
-    const float r = 0.15f * h;
-    GameObject* speed = Dial("Airspeed", root, f.P(-0.36f, -0.82f, -0.001f), r, kSweep, 11);
+    const float r = 0.13f * h;
+    GameObject* speed = Dial("Airspeed", root, f.P(-0.36f, -0.75f, -0.001f), r, kSweep, 11);
     overlay->SpeedNeedle = Needle("Airspeed Needle", speed, r * 0.85f, r * 0.06f, 240, 240, 230)->transform();
-    GameObject* alt = Dial("Altimeter", root, f.P(0.36f, -0.82f, -0.001f), r, 0, 10);
+    GameObject* alt = Dial("Altimeter", root, f.P(0.36f, -0.75f, -0.001f), r, 0, 10);
     overlay->AltitudeNeedleShort = Needle("Altimeter Short", alt, r * 0.55f, r * 0.09f, 240, 200, 80)->transform();
     overlay->AltitudeNeedle = Needle("Altimeter Long", alt, r * 0.85f, r * 0.05f, 240, 240, 230)->transform();
-    GameObject* compass = Dial("Compass", root, f.P(0, -0.84f, -0.001f), r * 0.9f, 0, 0);
+    GameObject* compass = Dial("Compass", root, f.P(0, -0.76f, -0.001f), r * 0.9f, 0, 0);
     {
         content::MeshKit card("Compass Card");
         card.SetColor(230, 230, 215, 255);
@@ -179,12 +185,12 @@ GameObject* BuildCockpitOverlay(GameObject* cameraObject, float fovDegrees, floa
         card.SetColor(230, 60, 40, 255);
         Tick(card, Vector3(0, 0, -0.0005f), 0, r * 0.3f, r * 0.8f, r * 0.07f); // north
         GameObject* cardObj = AddPart("Compass Card", compass, card, 101);
-        cardObj->transform()->SetLocalPosition(Vector3(0, 0, -0.001f));
+        cardObj->transform()->SetLocalPosition(Vector3(0, 0, -0.015f));
         overlay->HeadingCard = cardObj->transform();
         content::MeshKit mark("Lubber Line");
         mark.SetColor(255, 210, 60, 255);
         Tick(mark, Vector3::zero, 0, r * 0.8f, r * 0.98f, r * 0.05f);
-        AddPart("Lubber Line", compass, mark, 102)->transform()->SetLocalPosition(Vector3(0, 0, -0.002f));
+        AddPart("Lubber Line", compass, mark, 102)->transform()->SetLocalPosition(Vector3(0, 0, -0.03f));
     }
     root->SetActive(false);
     return root;

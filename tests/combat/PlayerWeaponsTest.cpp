@@ -147,3 +147,19 @@ TEST_F(PlayerWeaponsTest, OnlineShotsReportTheSlotAndTheLockedTargetOrNull) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace combat_testing;
+
+TEST_F(PlayerWeaponsFixture, ASpawnBeforeThePlayerHasWokenStillMountsTheGunsOnItsPoses) {
+    // A scene built in one batch spawns the fighter before its Awake has run.
+    Player::Me = nullptr;
+    Spawn();
+    EXPECT_EQ(Player::Me, player);
+    ASSERT_GE(weapons->Turrets.size(), 2u);
+    EXPECT_EQ(weapons->Turrets[0]->transform()->parent(), fighter->TurretPoses[0].Get());
+    EXPECT_EQ(weapons->Turrets[1]->transform()->parent(), fighter->TurretPoses[1].Get());
+}
+
+} // namespace
