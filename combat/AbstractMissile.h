@@ -87,6 +87,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override { OnDisable(); }
     void FixedUpdate() override;
 
     /// Physics steps lived.

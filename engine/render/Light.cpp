@@ -29,6 +29,7 @@ void RenderSettings::Reset() {
     skyTextureLit = true;
     sunDisc = 1.0f;
     effectBoost = 1.0f;
+    softParticles = false;
 }
 
 } // namespace engine

@@ -54,6 +54,9 @@ public:
     static inline float sunDisc = 1.0f;
     /// Colour added by lit effects at night (multiplies additive particles).
     static inline float effectBoost = 1.0f;
+    /// Effects also fade where they meet models, from a copy of the scene's depth (costly
+    /// without a GPU of its own; they always fade into the terrain).
+    static inline bool softParticles = false;
 
     static void Reset();
 };

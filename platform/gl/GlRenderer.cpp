@@ -53,12 +53,14 @@ struct Vert {
     uint8_t e[4]; ///< emission rgb and gloss (batched meshes carry their material here)
 };
 
-/// One vertex of particles and trails (28 bytes).
+/// One vertex of particles and trails (32 bytes).
 struct PVert {
     float p[3];
     float uv[2];
     uint8_t c[4];
-    /// World depth over which the quad fades out where it meets the scene behind it.
+    /// Height above the ground under the quad, and the height (and depth) over which the
+    /// quad fades out where it meets the ground (or, with soft particles, any model).
+    float ground;
     float soft;
 };
 
@@ -108,7 +110,7 @@ void SetParticleLayout() {
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(PVert), reinterpret_cast<void*>(offsetof(PVert, uv)));
     glEnableVertexAttribArray(5);
-    glVertexAttribPointer(5, 1, GL_FLOAT, GL_FALSE, sizeof(PVert), reinterpret_cast<void*>(offsetof(PVert, soft)));
+    glVertexAttribPointer(5, 2, GL_FLOAT, GL_FALSE, sizeof(PVert), reinterpret_cast<void*>(offsetof(PVert, ground)));
 }
 
 /// The upper 3x3 of a matrix, inverted and transposed (turns normals under scale).
@@ -705,20 +707,35 @@ void Renderer::Impl::BuildParticles(Camera& cam, const Vector3& camPos) {
         return Vector2(cx + (0.01f + u * 0.48f), cy + (0.01f + v * 0.48f));
     };
     // Corner colours in corner order; a particle passes one colour four times.
-    auto quadColors = [&](int list, const Vector3 corners[4], int cell, const Color32 cs[4], float soft) {
+    // The terrain under a point, or far below when there is none (nothing to fade into).
+    const std::vector<Terrain*>& tiles = Terrain::activeTerrains();
+    auto groundUnder = [&](const Vector3& at) {
+        for (const Terrain* tile : tiles)
+            if (tile->Contains(at)) return tile->GetPosition().y + tile->SampleHeight(at);
+        return -1e9f;
+    };
+    // `groundY` is the ground under the quad's centre; the ground is taken as flat across one quad.
+    auto quadColors = [&](int list, const Vector3 corners[4], int cell, const Color32 cs[4], float soft,
+                          float groundY) {
         auto& vv = pverts[list];
         uint32_t base = static_cast<uint32_t>(vv.size());
         const float us[4] = {0, 1, 1, 0}, vs[4] = {0, 0, 1, 1};
+        // Quads clear of the ground skip the fade (most of them, in the air), unless
+        // soft particles fade them into every model too.
+        float lowest = corners[0].y;
+        for (int k = 1; k < 4; ++k) lowest = std::min(lowest, corners[k].y);
+        if (!RenderSettings::softParticles && lowest - groundY > soft) soft = 0;
         for (int k = 0; k < 4; ++k) {
             Vector2 uv = cellUv(cell, us[k], vs[k]);
             const Color32& c = cs[k];
-            vv.push_back(PVert{{corners[k].x, corners[k].y, corners[k].z}, {uv.x, uv.y}, {c.r, c.g, c.b, c.a}, soft});
+            vv.push_back(PVert{{corners[k].x, corners[k].y, corners[k].z}, {uv.x, uv.y}, {c.r, c.g, c.b, c.a},
+                               corners[k].y - groundY, soft});
         }
         pindices[list].insert(pindices[list].end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     };
-    auto quad = [&](int list, const Vector3 corners[4], int cell, Color32 c, float soft) {
+    auto quad = [&](int list, const Vector3 corners[4], int cell, Color32 c, float soft, float groundY) {
         const Color32 cs[4] = {c, c, c, c};
-        quadColors(list, corners, cell, cs, soft);
+        quadColors(list, corners, cell, cs, soft, groundY);
     };
     const Color amb = RenderSettings::ambientLight;
     const Color litSmoke(std::min(1.0f, amb.r + sunColor.r * 0.55f), std::min(1.0f, amb.g + sunColor.g * 0.55f),
@@ -760,11 +777,15 @@ void Renderer::Impl::BuildParticles(Camera& cam, const Vector3& camPos) {
                 corners[2] = pos + r + u;
                 corners[3] = pos - r + u;
             }
-            // A puff fades over half its size where it meets the ground or a model.
-            quad(list, corners, ps->textureCell, c32, size * 0.5f);
+            // A puff fades over a quarter of its size where it meets the ground or a model.
+            quad(list, corners, ps->textureCell, c32, size * 0.25f, groundUnder(pos));
             ++count;
         }
     }
+    // World size of one pixel per unit of distance, for the trails' least width.
+    const float pixelAngle =
+        2.0f * std::tan(cam.fieldOfView * 0.5f * Mathf::Deg2Rad) / static_cast<float>(cam.pixelHeight());
+    constexpr float kMinTrailPixels = 3.0f;
     for (TrailRenderer* tr : Registry<TrailRenderer>::All()) {
         if (!tr->isActiveAndEnabled() || tr->positionCount() < 2) continue;
         if (!cam.DrawsLayer(tr->gameObject()->layer)) continue;
@@ -784,6 +805,18 @@ void Renderer::Impl::BuildParticles(Camera& cam, const Vector3& camPos) {
             float w1 = (tr->startWidth + (tr->endWidth - tr->startWidth) * t1) * 0.5f;
             Color c0 = Color::LerpUnclamped(tr->startColor, tr->endColor, t0);
             Color c1 = Color::LerpUnclamped(tr->startColor, tr->endColor, t1);
+            // Thinner than a few pixels a ribbon breaks up into a hard line: keep it that wide
+            // and let it grow fainter instead (less than its lost width would say, so a far
+            // trail still reads), a thin soft wisp rather than a ray.
+            auto keepWide = [&](const Vector3& at, float& w, Color& c) {
+                const float minHalf = kMinTrailPixels * 0.5f * pixelAngle * Vector3::Distance(at, camPos);
+                if (w < minHalf && minHalf > 0) {
+                    c.a *= std::sqrt(w / minHalf);
+                    w = minHalf;
+                }
+            };
+            keepWide(p0, w0, c0);
+            keepWide(p1, w1, c1);
             auto lit = [&](Color c) {
                 if (list == 0) c = Color(c.r * litSmoke.r, c.g * litSmoke.g, c.b * litSmoke.b, c.a);
                 return Color32(ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
@@ -791,7 +824,7 @@ void Renderer::Impl::BuildParticles(Camera& cam, const Vector3& camPos) {
             // Each end keeps its own age's colour, so the ribbon fades smoothly towards its tail.
             const Color32 cs[4] = {lit(c0), lit(c1), lit(c1), lit(c0)};
             Vector3 corners[4] = {p0 - side * w0, p1 - side * w1, p1 + side * w1, p0 + side * w0};
-            quadColors(list, corners, 3, cs, std::max(w0, w1) * 2.0f);
+            quadColors(list, corners, 3, cs, std::max(w0, w1) * 2.0f, groundUnder(p0));
         }
     }
     RenderStats::particles = count;
@@ -863,7 +896,7 @@ bool Renderer::Impl::CopySceneDepth(int width, int height) {
 
 void Renderer::Impl::DrawParticles(Camera& cam, const Matrix4x4& vp, const Vector3& camPos, int width, int height) {
     if (pverts[0].empty() && pverts[1].empty()) return;
-    const bool soft = CopySceneDepth(width, height);
+    const bool soft = RenderSettings::softParticles && CopySceneDepth(width, height);
     Program& p = particle;
     SetFrameUniforms(p, vp, camPos);
     glUniform1i(p.Loc("u_soft"), soft ? 1 : 0);

@@ -243,15 +243,15 @@ uniform vec3 u_camPos;
 layout(location = 0) in vec3 a_pos;
 layout(location = 2) in vec4 a_color;
 layout(location = 3) in vec2 a_uv;
-layout(location = 5) in float a_soft;
+layout(location = 5) in vec2 a_ground;
 out vec2 v_uv;
 out vec4 v_color;
 out float v_fog;
-out float v_soft;
+out vec2 v_ground;
 void main() {
     v_uv = a_uv;
     v_color = a_color;
-    v_soft = a_soft;
+    v_ground = a_ground;
     v_fog = FogAmount(length(a_pos - u_camPos));
     gl_Position = u_viewProj * vec4(a_pos, 1.0);
 }
@@ -269,7 +269,7 @@ uniform vec2 u_clip;
 in vec2 v_uv;
 in vec4 v_color;
 in float v_fog;
-in float v_soft;
+in vec2 v_ground; // height above the ground, fade height
 out vec4 o_color;
 float EyeDepth(float d) {
     float z = d * 2.0 - 1.0;
@@ -277,10 +277,14 @@ float EyeDepth(float d) {
 }
 void main() {
     vec4 c = texture(u_tex, v_uv) * v_color;
-    if (u_soft == 1 && v_soft > 0.0) {
-        // Fade out where the quad nears what is behind it instead of being cut by it.
-        float scene = EyeDepth(texture(u_depth, gl_FragCoord.xy / u_targetSize).r);
-        c.a *= clamp((scene - EyeDepth(gl_FragCoord.z)) / v_soft, 0.0, 1.0);
+    if (v_ground.y > 0.0) {
+        // Fade out towards the ground instead of being cut by it.
+        c.a *= clamp(v_ground.x / v_ground.y, 0.0, 1.0);
+        if (u_soft == 1) {
+            // And towards whatever else is right behind the quad.
+            float scene = EyeDepth(texture(u_depth, gl_FragCoord.xy / u_targetSize).r);
+            c.a *= clamp((scene - EyeDepth(gl_FragCoord.z)) / v_ground.y, 0.0, 1.0);
+        }
     }
     if (u_additive == 1) o_color = vec4(c.rgb * c.a * (1.0 - v_fog), 1.0);
     else o_color = vec4(mix(c.rgb, u_fogColor, v_fog), c.a);

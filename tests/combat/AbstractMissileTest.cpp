@@ -92,6 +92,26 @@ TEST_F(AbstractMissileTest, HitTestsOnlyOnTheBudgetedStepsOfItsOwnLife) {
     }
 }
 
+TEST_F(AbstractMissileTest, GroundIsTestedOnlyOnTheBudgetedStepsAfterIgnition) {
+    Battlefield::TerrainY = [](float, float) { return 100.0f; }; // the missile flies inside a hill
+    for (auto [budget, steps] : {std::tuple{10, 10}, {4, 8}, {1, 6}}) {
+        SCOPED_TRACE(budget);
+        Battlefield::MissileCheckPerFixedUpdate = budget;
+        Instrument* tank = Unit(FORCE_KIND::Ground, 2, {0, 50, 0}, 1000);
+        AbstractMissile* m = Launch(nullptr);
+        m->ExplosionRadius = 50;
+        m->OnlineTime = engine::Time::time + 0.09; // ignites on step 5, tests from step 6 on
+        engine::Handle<AbstractMissile> h = m;
+        StepFixed(steps - 1);
+        EXPECT_TRUE(h);
+        EXPECT_FLOAT_EQ(tank->Hitpoint.Val(), 1000.0f);
+        StepFixed(1);
+        EXPECT_FALSE(h);
+        EXPECT_FLOAT_EQ(tank->Hitpoint.Val(), 880.0f);
+        Battlefield::AIGroundForces.clear();
+    }
+}
+
 TEST_F(AbstractMissileTest, DamageIsTheTableRowTimesTheFirePowerBoost) {
     // (row, boost, damage)
     for (auto [row, boost, damage] : {std::tuple{kMissile, 1.0f, 120.0f}, {kMissile, 1.5f, 180.0f},
