@@ -214,6 +214,10 @@ void InputControls::Update() {
     CameraButtonPressed = Input::GetButtonDown("Camera");
 
     if (InputMethod == INPUT_METHOD::Mouse) {
+        // The mouse steers, so its left button (the desktop's one finger) holds the gun.
+        for (const engine::Touch& t : Input::touches())
+            if (t.fingerId == 0 && t.phase != engine::TouchPhase::Ended && t.phase != engine::TouchPhase::Canceled)
+                TurretButtonDown = true;
         m_wheelThrottle =
             Mathf::Clamp(m_wheelThrottle + Input::mouseScrollDelta() * WheelThrottleStep, -1.0f, 1.0f);
         if (Input::GetButtonDown("Throttle") || Input::GetButtonDown("Brake")) m_wheelThrottle = 0;

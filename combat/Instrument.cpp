@@ -5,6 +5,7 @@ void Instrument::ResetFromDataBase(FORCE_KIND kind, PilotRef pilot, const Instru
     MyPilot = std::move(pilot);
     MyAIProps = aiProps;
     IsDead = false;
+    LockTimePassed = 0;
     Acceleration = 0;
     Speed = 0;
     Hitpoint = aiProps.MaxHitpoint;

@@ -40,6 +40,8 @@ public:
     float Speed = 0;
     /// Set by the killing blow; cleared only by a reset.
     bool IsDead = false;
+    /// Seconds the local player's lock has held this unit (0 when it holds none).
+    float LockTimePassed = 0;
 
     /// Every death, once per spawn; the mission rules subscribe (their `SomeOneIsDead`).
     static inline CombatEvent<const DeathReport&> Died;

@@ -2,6 +2,7 @@
 
 #include "combat/Battlefield.h"
 #include "combat/InputControls.h"
+#include "combat/PlayerWeapons.h"
 #include "combat/SpecialEffects.h"
 
 #include "core/CommonDB.h"
@@ -26,10 +27,19 @@ using engine::Vector3;
 void Player::Awake() {
     Me = this;
     if (!EngineSound) EngineSound = GetComponent<engine::AudioSource>();
+    m_shakeToken = SpecialEffects::CamHitNoiseAdded.Subscribe([this](float shake) { CamHitNoiseAdditive += shake; });
+    // The evasive roll also lets go of the player's own target.
+    PlayerFighters::OnEvadeStarted = [] {
+        if (Me) Me->LoseLock();
+    };
 }
 
 void Player::OnDestroy() {
-    if (Me == this) Me = nullptr;
+    SpecialEffects::CamHitNoiseAdded.Unsubscribe(m_shakeToken);
+    if (Me == this) {
+        Me = nullptr;
+        PlayerFighters::OnEvadeStarted = nullptr;
+    }
 }
 
 float Player::ThrottleFactor(float u, float maxM, float minM) {
@@ -41,6 +51,9 @@ float Player::GroundBelow(const Vector3& p) const {
 }
 
 void Player::ResetFromDataBase(const SharedPlayerData& sharedData, const Vector3& position) {
+    // The spawn may come before the object has woken (a scene built in one batch); the
+    // weapons and the view need the live player now.
+    Me = this;
     FighterUID = sharedData.fighter;
     Slot1UID = sharedData.slot1;
     Slot2UID = sharedData.slot2;
@@ -85,9 +98,22 @@ void Player::ResetFromDataBase(const SharedPlayerData& sharedData, const Vector3
         for (const auto& trail : f->Trails)
             if (trail) trail->Clear();
     }
-    DFCPercent = DfcRoll = DfcPitch = 0;
+    // Nothing of the last life's lock, assist or camera motion carries over.
+    LoseLock();
+    LockPercent = DFCPercent = DFCPercentUnclamped = DfcRoll = DfcPitch = 0;
+    DFCMinDist = 20;
+    DFCMaxDist = 150;
+    FastCamRoll = CamHitNoiseStatic = CamHitNoiseAdditive = 0;
+    DFCFOV = OtherFOV = 1;
+    CamDirNoiseEffect = Vector3::zero;
+    DesCamDFCRot = t->rotation();
+    if (f && f->CamDefaultpos) CamPosFinalLocal = f->CamDefaultpos->localPosition();
+    CamDFCPos = DesCamDFCPos = f && !f->CamDFCPoses.empty() && f->CamDFCPoses[0]
+                                   ? f->CamDFCPoses[0]->localPosition()
+                                   : CamPosFinalLocal;
     gameObject()->SetActive(true);
     UserSpeedMltplyr = 1;
+    if (auto* weapons = GetComponent<PlayerWeapons>()) weapons->ResetFromDatabase();
     Spawned.Raise(*this);
 }
 
@@ -141,8 +167,8 @@ void Player::FixedUpdate() {
     Transform* t = transform();
     Transform* ft = fs->transform();
 
-    // 1. (target search: the camera and lock's)
-    float assistSpeed = 1.0f;
+    // 1. Target search.
+    TargetSearch(dt);
 
     // 2. Throttle.
     const float u = InputControls::UserAccBrake;
@@ -157,7 +183,8 @@ void Player::FixedUpdate() {
     t->RotateAround(t->position(), Vector3::up,
                     -50.0f * dt * bank * f->RollChangeSpeed * (1.0f - 0.7f * DFCPercent));
 
-    // 5. (lock and assist: the camera and lock's)
+    // 5. Lock and assist.
+    const float assistSpeed = LockAndAssist(dt);
 
     // 6, 7. Roll and pitch commands.
     RollArcade(dt * DfcRoll * 200.0f + dt * InputControls::RollAmount * 50.0f);
@@ -168,7 +195,8 @@ void Player::FixedUpdate() {
     f->transform()->SetLocalEulerAngles(
         Vector3(0, 0, k * curvFasctCamRollAngle.Evaluate(InputControls::RollFast) * f->RollExaggeration));
 
-    // 9. (camera follow: the camera's)
+    // 9. Camera follow.
+    CameraFollow(dt);
 
     // 10. Self-levelling.
     ft->SetLocalRotation(Quaternion::Slerp(ft->localRotation(), f->InitQuaternion, 2.0f * dt));

@@ -1,5 +1,7 @@
 #include "combat/PlayerBuilder.h"
 
+#include "combat/PlayerWeaponsBuilder.h"
+
 #include "content/models/Fighters.h"
 #include "content/models/Library.h"
 #include "content/models/MeshKit.h"
@@ -108,7 +110,11 @@ Player* BuildPlayer(GameObject* parent, const PlayerBuildOptions& options) {
         fighters->Fighters[static_cast<size_t>(uid)] = AddFighter(rig, uid);
     }
     fighters->SampleMissile = BuildSampleStore(fightersObj)->GetComponent<PlayerStoreDisplay>();
+    // The own fighter and its stores on their layer: the cockpit view leaves them out.
+    fightersObj->SetLayerRecursively(Player::kFighterLayer);
     player->Fighters = fighters;
+    player->ThrdPerCamPos = GameObject::Create("ThrdPerCamPos", root)->transform();
+    BuildPlayerWeapons(player);
     player->BombIndicator = BuildBombMarker(parent)->transform();
     // Hidden until the mission spawns it.
     root->SetActive(false);

@@ -8,8 +8,20 @@
 #include "engine/render/MeshRenderer.h"
 
 void PlayerStoreDisplay::Show(int ammoRow) {
+    m_row = ammoRow;
+    m_showAt = -1;
     for (size_t i = 0; i < Models.size(); ++i)
         if (engine::GameObject* g = Models[i].Get()) g->SetActive(static_cast<int>(i) == ammoRow);
+}
+
+void PlayerStoreDisplay::Hide(float seconds) {
+    for (const auto& m : Models)
+        if (engine::GameObject* g = m.Get()) g->SetActive(false);
+    m_showAt = engine::Time::time + seconds;
+}
+
+void PlayerStoreDisplay::Update() {
+    if (m_showAt >= 0 && engine::Time::time >= m_showAt) Show(m_row);
 }
 
 void PlayerFighters::Awake() {

@@ -17,6 +17,13 @@ public:
     std::vector<engine::Handle<engine::GameObject>> Models;
     /// Shows the model of `ammoRow`; a negative or model-less row shows none.
     void Show(int ammoRow);
+    /// Hides the store now and shows it again after `seconds` of game time (a re-arm).
+    void Hide(float seconds);
+    void Update() override;
+
+private:
+    int m_row = -1;
+    double m_showAt = -1;
 };
 
 class PlayerFighters : public engine::Component {

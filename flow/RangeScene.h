@@ -38,6 +38,8 @@ public:
     void Awake() override;
     void OnDestroy() override;
     void FixedUpdate() override;
+    /// The view key cycles cockpit, behind and far.
+    void Update() override;
     /// The spawn of the profile's fighter through the mission's reset.
     void SpawnPlayer();
     /// Where the player spawns: above the ground at the spawn point.
@@ -52,19 +54,32 @@ private:
     std::vector<engine::Vector3> m_dummyHomes;
     float m_clock = 0;
     int m_deathToken = 0;
+    int m_lockToken = 0;
+    int m_launchToken = 0;
     friend void BuildRangeScene();
 };
 
-/// A behind view good enough to fly with; the view key cycles near, far and nose views.
-class RangeCamera : public engine::Component {
+/// A target dummy: smoke and fire as it is hit, a blast when it dies.
+class RangeDummy : public Instrument {
 public:
-    engine::Handle<engine::Camera> Cam;
-    int View = 0;
-    float FollowRate = 6;
+    void ApplyDamage(const PilotRef& hitter, Instrument* hitterIns, float damage, int missileIndex) override;
+    /// Back to full health with its damage effects hidden.
+    void Respawn();
+
+protected:
+    void OnDead(const PilotRef& killer, Instrument* killerIns, int missileIndex) override;
+};
+
+/// The far view's rig: a long lens off to the side of the fighter, trailing it slowly.
+class RangeFarCamera : public engine::Component {
+public:
+    /// Offset from the fighter: right, up, forward.
+    engine::Vector3 Offset{70, 22, -90};
+    float FollowRate = 1.5f;
     void LateUpdate() override;
 
 private:
-    engine::Quaternion m_rot;
+    engine::Vector3 m_at;
     bool m_placed = false;
 };
 

@@ -89,8 +89,9 @@ struct SdlPlatform::Impl {
         engine::Screen::height = height;
     }
     bool Held(const std::vector<std::string>& keys) const {
+        // Keys a script holds count as held, so a scripted run drives the buttons as a player does.
         for (const auto& k : keys)
-            if (held.count(k)) return true;
+            if (held.count(k) || engine::Input::GetKey(k)) return true;
         return false;
     }
     void OpenPad(int index) {
