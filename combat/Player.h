@@ -16,9 +16,11 @@
 #include "engine/render/Material.h"
 
 #include <functional>
+#include <vector>
 
 class FreeInspectorCamera;
 class GameClient;
+class SupportPosition;
 namespace engine {
 class AudioSource;
 class Camera;
@@ -74,6 +76,8 @@ public:
     float OldEulerY = 0;
     /// Vertical acceleration of the bomb in the bomb slot (the bomb marker's fall time).
     float BombGravity = -10;
+    /// Formation slots of the allied support fighters, in the order they are taken.
+    std::vector<engine::Handle<SupportPosition>> SupportPositions;
 
     // ---- camera views ----
     /// The current view; write it through `SetCamView`.

@@ -23,10 +23,40 @@ TurretBullet* TurretBullet::Fire(const PilotRef& senderPilot, Instrument* sender
     bullet->Speed = Speed + initSpeed;
     bullet->m_steps = 0;
     bullet->m_spent = false;
+    bullet->m_fired = true;
     copy->SetActive(true);
+    bullet->OnEnable();
     bullet->LookFired();
     engine::Object::Destroy(copy, LifeTime);
     return bullet;
+}
+
+void TurretBullet::OnEnable() {
+    if (m_fired && !m_listed && isActiveAndEnabled()) {
+        s_live.push_back(this);
+        m_listed = true;
+    }
+}
+
+void TurretBullet::OnDisable() {
+    if (m_listed) std::erase(s_live, this);
+    m_listed = false;
+}
+
+bool TurretBullet::HitByContact(Instrument* unit) {
+    if (m_spent || !unit) return false;
+    const engine::Vector3 at = transform()->position();
+    // The distance test measures from the unit's centre; a contact lands where the bullet is.
+    m_spent = true;
+    if (Battlefield::IsLocalPlayer(unit)) {
+        Battlefield::PlayerHitByTurret.Raise();
+    } else if (SpecialEffects::Me) {
+        if (engine::GameObject* spark = SpecialEffects::Me->ShowFXOn(EffectName::TurretSpark, unit->transform()))
+            spark->transform()->SetPosition(at);
+    }
+    unit->ApplyDamage(SenderPilot, SenderInstrument.Get(), Damage, TurretId);
+    engine::Object::Destroy(gameObject());
+    return true;
 }
 
 void TurretBullet::FixedUpdate() {

@@ -7,6 +7,8 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
+#include <vector>
+
 class Instrument;
 
 class TurretBullet : public engine::Component {
@@ -30,7 +32,15 @@ public:
                        float initSpeed, const engine::Vector3& position, const engine::Quaternion& rotation,
                        Instrument* goalBody, bool playerFiredMe) const;
 
+    void OnEnable() override;
+    void OnDisable() override;
     void FixedUpdate() override;
+
+    /// The bullet met a unit's own volume: the same hit as the distance test's, at once.
+    /// False when it has already hit something.
+    bool HitByContact(Instrument* unit);
+    /// The bullets in flight (fired copies, not yet gone).
+    static const std::vector<TurretBullet*>& Live() { return s_live; }
 
     /// Physics steps lived while the fight runs.
     int StepCount() const { return m_steps; }
@@ -42,6 +52,9 @@ private:
     /// The shot's sound, at a random pitch from the effects' stream.
     void LookFired();
 
+    static inline std::vector<TurretBullet*> s_live;
     int m_steps = 0;
     bool m_spent = false;
+    bool m_fired = false;
+    bool m_listed = false;
 };

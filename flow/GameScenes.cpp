@@ -131,6 +131,7 @@ void RegisterGameScenes() {
     // The hangar with its manager, camera, fighters and mounted stores replaces the plain room.
     RegisterHangarScene();
     RegisterRangeScene();
+    RegisterRangeAIScene();
 }
 
 } // namespace flow

@@ -176,6 +176,9 @@ void RangeDirector::Awake() {
         const bool isPlayer = killed == ThePlayer.Get();
         TraceRange("kill " + killed->gameObject()->name + " by " + (r.KillerIns.Get() == ThePlayer.Get() ? "player" : "range") +
                    " " + WeaponName(r.missileIndex));
+        // Units that are not the range's own come back their own way.
+        if (!isPlayer && std::find(Dummies.begin(), Dummies.end(), engine::Handle<Instrument>(killed)) == Dummies.end())
+            return;
         // The player's own death hides its fighter; a dummy is hidden here.
         if (!isPlayer) killed->gameObject()->SetActive(false);
         m_respawns.push_back({r.KilledIns, m_clock + (isPlayer ? PlayerRespawnDelay : DummyRespawnDelay)});
@@ -258,7 +261,7 @@ void RangeDirector::FixedUpdate() {
     }
 }
 
-void BuildRangeScene() {
+RangeDirector* BuildRangeScene(const RangeOptions& options) {
     // The tables, when the range opens before the game's start-up loaded them.
     if (CommonDB::Fighters.empty())
         if (auto text = CommonDB::BuiltInText()) CommonDB::LoadInfo(*text);
@@ -267,7 +270,7 @@ void BuildRangeScene() {
         engine::World::Batch batch;
         LevelOptions o;
         o.preview = false;
-        const int level = 2;
+        const int level = options.level;
         LevelScene scene = BuildLevel(level, o);
         scene.camera->fieldOfView = 65;
         scene.camera->nearClipPlane = 0.3f;
@@ -305,6 +308,7 @@ void BuildRangeScene() {
         Battlefield::LocalPlayer = player;
 
         for (const DummySpot& d : kDummies) {
+            if (!options.dummies) break;
             const float ground = GroundAt(level, d.at.x, d.at.z);
             GameObject* root = nullptr;
             std::vector<DamageEffects::Stage> stages;
@@ -344,6 +348,7 @@ void BuildRangeScene() {
     GameManager::SetMode(GameMODE::Strike);
     InputControls::Initialize();
     director->SpawnPlayer();
+    return director;
 }
 
 void RegisterRangeScene() {

@@ -18,6 +18,13 @@ class Camera;
 
 namespace flow {
 
+/// What a range holds besides the player's fighter.
+struct RangeOptions {
+    /// Level whose terrain the range uses.
+    int level = 2;
+    bool dummies = true;
+};
+
 /// Keeps the range going: respawns, the ground, the manoeuvre energy.
 class RangeDirector : public engine::Component {
 public:
@@ -56,7 +63,7 @@ private:
     int m_deathToken = 0;
     int m_lockToken = 0;
     int m_launchToken = 0;
-    friend void BuildRangeScene();
+    friend RangeDirector* BuildRangeScene(const RangeOptions& options);
 };
 
 /// A target dummy: smoke and fire as it is hit, a blast when it dies.
@@ -83,9 +90,11 @@ private:
     bool m_placed = false;
 };
 
-/// Builds the range into the scene being built.
-void BuildRangeScene();
+/// Builds the range into the scene being built; gives back its director.
+RangeDirector* BuildRangeScene(const RangeOptions& options = {});
 /// Registers "Range".
 void RegisterRangeScene();
+/// Registers "RangeAI": the range with AI fighters, an ally, ground units and ships that fight back.
+void RegisterRangeAIScene();
 
 } // namespace flow

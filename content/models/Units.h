@@ -27,7 +27,11 @@ struct GroundUnitRig {
     engine::GameObject* effDeadLife = nullptr; ///< burning wreck (hidden)
     engine::GameObject* waterLine = nullptr;   ///< ships' bow wave
     engine::Animator* animator = nullptr;      ///< trigger "Death"
-    float radius = 3.0f;                       ///< size of the trigger volume
+    std::vector<engine::GameObject*> muzzleFlashes; ///< one per gun barrel (hidden)
+    float radius = 3.0f;                       ///< rough size of the unit
+    engine::Vector3 volumeCenter{0, 1, 0};     ///< the trigger volume: a box in the root's space
+    engine::Vector3 volumeSize{4, 2, 4};
+    engine::Vector3 gunPoint{0, 1.5f, 0};      ///< the turret's pivot, where the aim is taken from
     bool isShip = false;
 };
 
