@@ -15,6 +15,7 @@
 #include "flow/HangarScene.h"
 #include "flow/Levels.h"
 #include "flow/Loading.h"
+#include "flow/MissionLinks.h"
 #include "flow/MissionManager.h"
 #include "flow/RangeScene.h"
 #include "net/PacketManager.h"
@@ -98,6 +99,7 @@ void BuildGuiScene() {
 
     GameObject* strike = keep(GameObject::Create("StrikeTimeParent"));
     GameObject::Create("MissionManager", strike)->AddComponent<MissionManager>();
+    WireMissionLinks();
     gm->StrikeTimeParent = strike;
 
     GameObject* smObj = GameObject::Create("ServerManager");
