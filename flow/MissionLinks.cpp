@@ -2,6 +2,7 @@
 
 #include "core/GameDic.h"
 #include "engine/InvariantText.h"
+#include "engine/Watch.h"
 #include "flow/GameManager.h"
 #include "flow/MissionManager.h"
 #include "ui/GUIManager.h"
@@ -13,7 +14,11 @@ void WireMissionLinks() {
     MissionManager::GoToSection = [](MissionSection section, const std::string& data) {
         static constexpr SECTION kSections[] = {SECTION::Strike, SECTION::StrikeEnding, SECTION::StrikeEnd,
                                                 SECTION::Wait4Spawn};
-        GUIManager::GoToSection(kSections[static_cast<int>(section)], data);
+        const SECTION wanted = kSections[static_cast<int>(section)];
+        GUIManager::GoToSection(wanted, data);
+        // Until the fighting HUD and the results have screens the navigator stays put; the
+        // run's watch still sees where the mission went.
+        if (GUIManager::CurrentSection != wanted) engine::Watch::Set("section", SectionName(wanted));
     };
     MissionManager::WaveText = [](int wave) {
         std::string text = GameDic::tr(Dic::endless_wave);

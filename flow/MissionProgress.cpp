@@ -92,7 +92,8 @@ void MissionManager::After(double seconds, std::function<void()> action) {
 void MissionManager::RunDue() {
     // Actions due together run in the order they were asked for; an action may ask for more.
     for (size_t i = 0; i < m_timed.size();) {
-        if (m_timed[i].due > m_time + 1e-9) {
+        // Steps are floats: a wait of whole steps is due on its last step, not one after.
+        if (m_timed[i].due > m_time + 1e-4) {
             ++i;
             continue;
         }
@@ -305,7 +306,7 @@ void MissionManager::EndMission(END_REASON reason, END_CAM endCam, float delay) 
     EndReason = reason;
     TraceMission(std::string("end ") + EndReasonName(reason) + " score=" + std::to_string(MissionScore.Val()) +
                  " wave=" + std::to_string(WaveNo.Val()) + " killed=" + std::to_string(EnemyKilled));
-    After(delay, [this, reason, endCam] {
+    auto sequence = [this, reason, endCam] {
         flow::SetGameMode(GameMODE::StrikeEnding);
         if (Player* p = ThePlayer.Get()) {
             if (PlayerFighters* fs = p->Fighters.Get()) {
@@ -327,7 +328,9 @@ void MissionManager::EndMission(END_REASON reason, END_CAM endCam, float delay) 
             if (engine::GameObject* c = p->CockpitPlane.Get()) c->SetActive(false);
         }
         After(1.0, [this, reason] { Section(MissionSection::StrikeEnd, EndReasonName(reason)); });
-    });
+    };
+    if (delay > 0) After(delay, sequence);
+    else sequence();
 }
 
 int MissionManager::CalcMoney4Score(int) {
