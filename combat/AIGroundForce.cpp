@@ -113,12 +113,24 @@ void AIGroundForce::ContactTest() {
     const AIGroundSkin* skin = m_skin.Get();
     if (!skin) return;
     const float dt = engine::Time::fixedDeltaTime;
-    // The copy: a hit may destroy a bullet and change the list.
-    const std::vector<TurretBullet*> bullets = TurretBullet::Live();
-    for (TurretBullet* b : bullets) {
+    // A sphere around the volume turns away the bullets far from it before the exact test.
+    const Transform* st = skin->transform();
+    const Vector3 centre = st->TransformPoint(skin->VolumeCenter);
+    const Vector3 scale = st->lossyScale();
+    const float reach = 0.5f * skin->VolumeSize.magnitude() *
+                        std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+    // Only the few bullets near the volume are kept: a hit may destroy a bullet and change the list.
+    std::vector<TurretBullet*> near;
+    for (TurretBullet* b : TurretBullet::Live()) {
         if (!b || !b->IsAlive() || b->HasHit()) continue;
         // A gun never hits its own unit, whose volume its shots start inside.
         if (b->SenderInstrument.Get() == this) continue;
+        const float r = reach + std::fabs(b->Speed) * dt;
+        if ((b->transform()->position() - centre).sqrMagnitude() > r * r) continue;
+        near.push_back(b);
+    }
+    for (TurretBullet* b : near) {
+        if (!b->IsAlive() || b->HasHit()) continue;
         const Transform* bt = b->transform();
         const Vector3 now = bt->position();
         const Vector3 before = now - bt->forward() * (b->Speed * dt);

@@ -18,7 +18,12 @@ void WireMissionLinks() {
         GUIManager::GoToSection(wanted, data);
         // Until the fighting HUD and the results have screens the navigator stays put; the
         // run's watch still sees where the mission went.
-        if (GUIManager::CurrentSection != wanted) engine::Watch::Set("section", SectionName(wanted));
+        if (GUIManager::CurrentSection == wanted || !GUIManager::Me) return;
+        // The load screen would cover the fight: every menu screen goes away.
+        for (auto& s : GUIManager::Me->SectionStructs)
+            if (s.SectionWidget) s.SectionWidget->Hide();
+        GUIManager::CurrentSection = wanted;
+        engine::Watch::Set("section", SectionName(wanted));
     };
     MissionManager::WaveText = [](int wave) {
         std::string text = GameDic::tr(Dic::endless_wave);
