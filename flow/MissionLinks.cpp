@@ -1,5 +1,8 @@
 #include "flow/MissionLinks.h"
 
+#include "audio/RadioManager.h"
+#include "combat/LastKillManager.h"
+#include "core/BotRecords.h"
 #include "core/GameDic.h"
 #include "engine/InvariantText.h"
 #include "engine/Watch.h"
@@ -25,6 +28,15 @@ void WireMissionLinks() {
         GUIManager::CurrentSection = wanted;
         engine::Watch::Set("section", SectionName(wanted));
     };
+    MissionManager::FetchMatchPlayers = [](int operation) {
+        // Without the network the match is made here, from the run's bots or its file of records.
+        if (!BotRecords::Active() || !GameManager::Client) return MissionManager::MatchPlayers;
+        return BotRecords::MatchRecords(operation, SharedPlayerData::FromProfile(*GameManager::Client));
+    };
+    MissionManager::RadioCall = [](bool kill) {
+        RadioManager::AddRadioSound(kill ? RADIO_COMMAND::Kill : RADIO_COMMAND::Death);
+    };
+    MissionManager::StartLastKill = [](Instrument* victim) { LastKillManager::StartEffect(victim); };
     MissionManager::WaveText = [](int wave) {
         std::string text = GameDic::tr(Dic::endless_wave);
         if (text.find("{0}") == std::string::npos) return text + " " + std::to_string(wave);

@@ -140,6 +140,7 @@ void MissionManager::InitMission() {
     const int op = Context.OperationUID;
     // Allies and enemies are told apart from the first spawn on, before the player's own.
     m_playerTeam = 0;
+    if (op >= 2 && op <= 4 && FetchMatchPlayers) MatchPlayers = FetchMatchPlayers(op);
     if (op >= 2 && op <= 4)
         for (const SharedPlayerData& r : MatchPlayers)
             if (r.id == GameClient::MainId()) m_playerTeam = r.team;

@@ -131,6 +131,8 @@ public:
     static inline std::function<GameClient*()> Profile;
     /// The match's participants, in the order of the match data (the realtime channel or the bots).
     static inline std::vector<SharedPlayerData> MatchPlayers;
+    /// Where a match's participants come from at its set-up (none: `MatchPlayers` as they are).
+    static inline std::function<std::vector<SharedPlayerData>(int operation)> FetchMatchPlayers;
     /// The navigator: a mission section with its data.
     static inline std::function<void(MissionSection, const std::string&)> GoToSection;
     /// The realtime channel's position message (pilot id, position); online matches only.
