@@ -139,6 +139,54 @@ TEST_F(MissionMatchTest, AShotDownBotReturnsAtItsTeamsFirstSlotAfterItsDeathsTim
     ASSERT_TRUE(back());
 }
 
+TEST_F(MissionMatchTest, PositionsGoOutEveryTenthStepAndADeadPlayerWaitsToRespawn) {
+    std::vector<long> sends;
+    long step = 0;
+    MissionManager::SendPosition = [&](const std::string& id, const engine::Vector3&) {
+        EXPECT_EQ(id, me);
+        sends.push_back(step);
+    };
+    Match(2, 0, {4});
+    for (step = 1; step <= 40; ++step) StepFixed(1);
+    MissionManager::SendPosition = nullptr;
+    ASSERT_EQ(sends.size(), 4u);
+    EXPECT_EQ(sends[1] - sends[0], 10);
+    // Online, the player's death is not the end: the respawn screen comes a second later.
+    player()->Hitpoint = player()->MyAIProps.MaxHitpoint;
+    player()->Kill(MakePilot("k", "bot-killer", 4, PILOT::AI), nullptr, 0);
+    sections.clear();
+    RunFor(1.05);
+    EXPECT_FALSE(MissionManager::MissionEnded);
+    ASSERT_EQ(sections.size(), 1u);
+    EXPECT_EQ(sections[0].section, MissionSection::Wait4Spawn);
+}
+
+struct LeaveCase {
+    END_REASON reason;
+    const char* data;
+};
+
+TEST_F(MissionMatchTest, LeavingAndALostConnectionEndWithTheFarCamera) {
+    for (const LeaveCase c : {LeaveCase{END_REASON::ToHangar, "ToHangar"}, LeaveCase{END_REASON::LostConnection, "LostConnection"}}) {
+        TearDown();
+        SetUp();
+        Match(2, 0, {4});
+        sections.clear();
+        mm->EndMission(c.reason, END_CAM::FarCamera, 0);
+        mm->EndMission(END_REASON::Defeat, END_CAM::FarCamera, 0); // the check firing again next frame
+        EXPECT_EQ(GameModeState::Current, GameMODE::StrikeEnding);
+        RunFor(1.05);
+        ASSERT_EQ(sections.size(), 2u);
+        EXPECT_EQ(sections[0].section, MissionSection::StrikeEnding);
+        EXPECT_EQ(sections[1].data, c.data);
+        // The AI aircraft stop with the end.
+        for (const auto& h : mm->AIAirForces)
+            if (h) {
+                EXPECT_FALSE(h->gameObject()->activeSelf());
+            }
+    }
+}
+
 class MissionNavalTest : public MissionMatchTest {};
 
 TEST_F(MissionNavalTest, FourShipsPerFleetOnTeamsZeroAndFourWhateverThePlayersTeam) {
