@@ -58,7 +58,9 @@ TEST(MissionRunTest, TheOffscreenPictureOfAMissionInProgressIsWritten) {
     std::filesystem::create_directories(out.parent_path());
     std::filesystem::remove(out);
     testing_support::TempDir root;
-    const std::string cmd = "SDL_VIDEODRIVER=offscreen " + testing_support::BinaryPath("airfight") + " --root " +
+    // The GL driver keeps allocations from modules it unloads, which the leak checker cannot name to
+    // suppress them; the headless runs above keep the leak check for the game's own memory.
+    const std::string cmd = "SDL_VIDEODRIVER=offscreen LSAN_OPTIONS=detect_leaks=0 " + testing_support::BinaryPath("airfight") + " --root " +
                             root.path() + " --offline --tag tut_finished=1 --seed 7 --load 1#3 --screenshot " +
                             out.string() + " --at 20 >/dev/null 2>&1";
     const int status = std::system(cmd.c_str());
