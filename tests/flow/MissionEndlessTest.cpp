@@ -2,6 +2,7 @@
 #include "tests/flow/MissionFixture.h"
 
 #include "combat/AIAirForce.h"
+#include "combat/PlayerWeapons.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +171,63 @@ TEST_F(MissionEndlessTest, SameSeedSameMission) {
     const auto a = run();
     EXPECT_GT(a.size(), 2u);
     EXPECT_EQ(a, run());
+}
+
+} // namespace
+
+namespace {
+
+using namespace mission_testing;
+
+class MissionSpawnTest : public MissionFixture {};
+
+TEST_F(MissionSpawnTest, EquipmentBoostersAreSetAndSpentOnceAtTheFirstSpawn) {
+    for (int id : {CommonDB::EqSpeedId, CommonDB::EqHealthId, CommonDB::EqFirePowerId, CommonDB::EqReloadId,
+                   CommonDB::EqMoneyId})
+        profile->ammo_data[static_cast<size_t>(id)].Ammo = 2;
+    Start(1);
+    EXPECT_FLOAT_EQ(Player::SpeedBoost, 1.2f);
+    EXPECT_FLOAT_EQ(Player::HealthBoost, 1.5f);
+    EXPECT_FLOAT_EQ(PlayerWeapons::ReloadBoost, 0.5f);
+    EXPECT_EQ(MissionManager::ScoreBoost, 1); // no score equipment in stock
+    EXPECT_EQ(MissionManager::MoneyBoost, 2);
+    const float value = CommonDB::FighterValue(0, 1111, FighterValKind::FirePower);
+    EXPECT_FLOAT_EQ(PlayerWeapons::FirePowerBoost, 1.5f * (1 + value));
+    EXPECT_EQ(profile->ammo_data[CommonDB::EqSpeedId].Ammo.Val(), 1);
+    EXPECT_EQ(profile->ammo_data[CommonDB::EqScoreId].Ammo.Val(), 0);
+    // A respawn neither spends them again nor resets the boosts.
+    mm->SpawnPlayer(player()->MyOnlinePlayer, true);
+    EXPECT_EQ(profile->ammo_data[CommonDB::EqSpeedId].Ammo.Val(), 1);
+    EXPECT_FLOAT_EQ(Player::SpeedBoost, 1.2f);
+}
+
+TEST_F(MissionSpawnTest, TheSupportFighterIsThePlayersTypeFiftyBehindOnTeamZero) {
+    Start(1);
+    Armour();
+    const engine::Vector3 at = player()->transform()->position(), fwd = player()->transform()->forward();
+    AIAirForce* s = mm->SpawnSupport();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->MyPilot->Team, 0);
+    EXPECT_EQ(s->MyAIProps.UID, Player::FighterUID);
+    EXPECT_EQ(s->MyPilot->id.rfind("AIS", 0), 0u);
+    EXPECT_EQ(s->MyPilot->id.size(), 9u);
+    EXPECT_LT((s->transform()->position() - (at - fwd * 50.0f)).magnitude(), 0.01f);
+    EXPECT_EQ(MissionManager::RemainingSupports(), 1);
+    EXPECT_EQ(MissionManager::EnemySpawned, 0);
+}
+
+TEST_F(MissionSpawnTest, FullSlotsSpawnNothingAndCountNothing) {
+    Start(1);
+    Armour();
+    const InstrumentProps props(0, 100, 0, 0, 10, 10, 20, true, false, false, true, 5, 30, 30, 30, 40, 60, 150, 100);
+    for (int i = 0; i < MissionManager::kAirSlots; ++i)
+        ASSERT_TRUE(mm->SpawnAIAirForce(MakePilot("a", "AIA" + std::to_string(i), 1, PILOT::AI), {0, 120, 0}, props));
+    EXPECT_FALSE(mm->SpawnAIAirForce(MakePilot("a", "AIAx", 1, PILOT::AI), {0, 120, 0}, props));
+    EXPECT_EQ(MissionManager::EnemyFighterSpawned, MissionManager::kAirSlots);
+    // A dead unit's slot is taken again.
+    mm->AIAirForces[3]->Kill(nullptr, nullptr, -1);
+    AIAirForce* again = mm->SpawnAIAirForce(MakePilot("a", "AIAy", 1, PILOT::AI), {0, 120, 0}, props);
+    EXPECT_EQ(again, mm->AIAirForces[3].Get());
 }
 
 } // namespace
