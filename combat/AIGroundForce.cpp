@@ -11,6 +11,7 @@
 #include "engine/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Animator.h"
+#include "engine/render/MeshRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,6 +51,14 @@ void AIGroundSkin::Initialize(Instrument* unit) {
 void AIGroundSkin::ShowEffHalfLife() { Show(EffHalfLife, true); }
 void AIGroundSkin::ShowEffMoreLife() { Show(EffMoreLife, true); }
 void AIGroundSkin::ShowEffDeadLife() { Show(EffDeadLife, true); }
+
+void AIGroundSkin::Burn() {
+    for (engine::MeshRenderer* r : gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+        engine::Material* m = r->sharedMaterial();
+        if (!m || m->isTransparent()) continue;
+        r->material()->color = engine::Color(0.16f, 0.14f, 0.12f, 1);
+    }
+}
 
 bool AIGroundSkin::SegmentInVolume(const Vector3& a, const Vector3& b) const {
     const Transform* t = transform();
@@ -113,27 +122,20 @@ void AIGroundForce::ContactTest() {
     const AIGroundSkin* skin = m_skin.Get();
     if (!skin) return;
     const float dt = engine::Time::fixedDeltaTime;
-    // A sphere around the volume turns away the bullets far from it before the exact test.
-    const Transform* st = skin->transform();
-    const Vector3 centre = st->TransformPoint(skin->VolumeCenter);
-    const Vector3 scale = st->lossyScale();
-    const float reach = 0.5f * skin->VolumeSize.magnitude() *
-                        std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
-    // Only the few bullets near the volume are kept: a hit may destroy a bullet and change the list.
-    std::vector<TurretBullet*> near;
-    for (TurretBullet* b : TurretBullet::Live()) {
+    // Most bullets are far away: a sphere around the volume turns them down before the box test.
+    const Vector3 centre = skin->transform()->TransformPoint(skin->VolumeCenter);
+    const float reach = skin->VolumeSize.magnitude() * 0.5f;
+    // The copy: a hit destroys a bullet and changes the list.
+    const std::vector<TurretBullet*> bullets = TurretBullet::Live();
+    for (TurretBullet* b : bullets) {
         if (!b || !b->IsAlive() || b->HasHit()) continue;
         // A gun never hits its own unit, whose volume its shots start inside.
         if (b->SenderInstrument.Get() == this) continue;
-        const float r = reach + std::fabs(b->Speed) * dt;
-        if ((b->transform()->position() - centre).sqrMagnitude() > r * r) continue;
-        near.push_back(b);
-    }
-    for (TurretBullet* b : near) {
-        if (!b->IsAlive() || b->HasHit()) continue;
         const Transform* bt = b->transform();
         const Vector3 now = bt->position();
-        const Vector3 before = now - bt->forward() * (b->Speed * dt);
+        const float travel = b->Speed * dt;
+        if ((now - centre).sqrMagnitude() > (reach + travel) * (reach + travel)) continue;
+        const Vector3 before = now - bt->forward() * travel;
         if (skin->SegmentInVolume(before, now)) b->HitByContact(this);
     }
 }
@@ -154,6 +156,7 @@ void AIGroundForce::OnDead(const PilotRef& killer, Instrument* killerIns, int mi
     float removeAfter = 10;
     if (AIGroundSkin* skin = m_skin.Get()) {
         skin->ShowEffDeadLife();
+        skin->Burn();
         Show(skin->WaterLine, false);
         if (engine::Animator* a = skin->MyAnimator.Get()) a->SetTrigger("Death");
         removeAfter = skin->DestroyAfterDead;

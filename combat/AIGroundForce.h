@@ -49,6 +49,8 @@ public:
     void ShowEffHalfLife();
     void ShowEffMoreLife();
     void ShowEffDeadLife();
+    /// The wreck's look: every part of the model burnt dark (its own materials, not the shared ones).
+    void Burn();
     /// Whether the segment from `a` to `b` (world) passes through the trigger volume.
     bool SegmentInVolume(const engine::Vector3& a, const engine::Vector3& b) const;
 };

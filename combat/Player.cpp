@@ -163,6 +163,8 @@ void Player::FixedUpdate() {
     PlayerFighters* fs = Fighters.Get();
     if (!f || !fs || IsDead) return;
     const float dt = engine::Time::fixedDeltaTime;
+    // The autopilot only moves the controls; the flight step below is the player's own.
+    if (Autopilot) m_autopilot.Drive(*this, dt);
     const float speedAtStart = Speed, normalAtStart = f->NormalSpeed;
     Transform* t = transform();
     Transform* ft = fs->transform();

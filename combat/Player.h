@@ -5,6 +5,7 @@
 // acceleration and braking. The same step drives the model's cosmetic parts.
 #include "combat/CombatEvent.h"
 #include "combat/Instrument.h"
+#include "combat/PlayerAutopilot.h"
 #include "combat/PlayerFighters.h"
 
 #include "core/SharedPlayerData.h"
@@ -53,6 +54,8 @@ public:
     static inline std::function<const GameClient*()> Profile;
     /// The level's ceiling: above it a climbing fighter is pushed nose-down.
     static inline float MaxAltitude = 100;
+    /// The fighter flies itself with the AI's target choice and steering (headless runs, tests, bots).
+    static inline bool Autopilot = false;
     /// Raised at the end of every (re)spawn: the weapons reload, the HUD hides its repair button.
     static inline CombatEvent<Player&> Spawned;
     /// Raised when smoke first shows with a repair item in stock: the HUD offers the repair.
@@ -189,6 +192,8 @@ public:
     void ApplyDamage(const PilotRef& hitter, Instrument* hitterIns, float damage, int missileIndex) override;
     /// The repair: full hit points, smoke and fire hidden.
     void Repair();
+    /// What the autopilot flies at (when it is on).
+    const PlayerAutopilot& AutopilotState() const { return m_autopilot; }
 
 protected:
     void OnDead(const PilotRef& killer, Instrument* killerIns, int missileIndex) override;
@@ -200,6 +205,7 @@ private:
     void ApplyView();
     float LockRange() const;
 
+    PlayerAutopilot m_autopilot;
     // The propeller's flicker is cosmetic: its own stream, never the simulation's.
     engine::RandomSource m_cosmetic{0x5eed};
     int m_shakeToken = 0;

@@ -8,8 +8,10 @@
 #include "combat/Battlefield.h"
 #include "combat/SupportPosition.h"
 #include "content/models/TerrainGen.h"
+#include "content/models/Units.h"
 #include "core/CommonDB.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Overrides.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
@@ -17,6 +19,7 @@
 #include "engine/World.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 namespace flow {
@@ -53,6 +56,18 @@ public:
 
     void Awake() override {
         m_token = Instrument::Died.Subscribe([this](const DeathReport& r) {
+            // Every death of the range with its time, killer and weapon (trace "ai").
+            if (engine::Trace::On("ai")) {
+                const Instrument* killed = r.KilledIns.Get();
+                char line[200];
+                std::snprintf(line, sizeof line, "t=%.2f killed=%s by=%s weapon=%d at=(%.0f,%.0f,%.0f)", m_clock,
+                              r.KilledPilot ? r.KilledPilot->id.c_str() : "-",
+                              r.KillerPilot ? r.KillerPilot->id.c_str() : "-", r.missileIndex,
+                              killed ? killed->transform()->position().x : 0.0f,
+                              killed ? killed->transform()->position().y : 0.0f,
+                              killed ? killed->transform()->position().z : 0.0f);
+                engine::Trace::Print("ai", line);
+            }
             for (Slot& s : m_slots)
                 if (s.unit.Get() == r.KilledIns.Get() && s.due < 0) s.due = m_clock + RespawnDelay;
         });
@@ -83,6 +98,11 @@ private:
 
     void Spawn(Slot& s) {
         s.due = -1;
+        // Land units need land: on the naval level the ships hold the sea instead.
+        const bool ship = !s.def.air && s.def.uid >= 3;
+        if (!s.def.air && !ship && content::HasWater(Level) &&
+            content::TerrainHeightAt(Level, s.def.at.x, s.def.at.z) < content::WaterLevel(Level) + 0.5f)
+            return;
         const int team = s.def.team == 0 && ThePlayer && ThePlayer->MyPilot ? ThePlayer->MyPilot->Team : s.def.team;
         const float ground = std::max(content::TerrainHeightAt(Level, s.def.at.x, s.def.at.z),
                                       content::HasWater(Level) ? content::WaterLevel(Level) : -1e9f);
@@ -96,8 +116,12 @@ private:
             props = InstrumentProps(s.def.uid, health, 1, 0, 11, 10, 20, true, false, true, true, 5, 30, 30, 30, 40,
                                     60, 150, 100);
         } else {
-            props = InstrumentProps(s.def.uid, 120, 1, 0, s.def.uid == 1 ? 11 : 0, 0, 20, true, false,
-                                    s.def.uid == 1, false, 4, 60, 25, 0, 90, 90, 300, 200);
+            // Land units: the endless waves' ground record; ships: the naval record (all round, the
+            // destroyer with missiles).
+            const bool missiles = s.def.uid == 1 || s.def.uid == 4;
+            const float cone = ship ? 180.0f : 90.0f;
+            props = InstrumentProps(s.def.uid, ship ? 400.0f : 120.0f, 1, 0, missiles ? 11 : 0, 0, 20, true, false,
+                                    missiles, false, 4, 60, 25, 0, cone, cone, ship ? 200.0f : 300.0f, 200);
         }
         const Vector3 at(s.def.at.x, ground + s.def.at.y, s.def.at.z);
         const Quaternion rot = Quaternion::Euler(0, s.def.heading, 0);
@@ -140,8 +164,8 @@ std::vector<Vector3> ShipSpots(int level) {
     std::vector<Vector3> out;
     if (!content::HasWater(level)) return out;
     const float water = content::WaterLevel(level);
-    for (float z = -520; z <= 200 && out.size() < 2; z += 40)
-        for (float x : {-160.0f, 160.0f, -260.0f, 260.0f}) {
+    for (float z = -470; z <= 200 && out.size() < 2; z += 30)
+        for (float x : {-90.0f, 90.0f, -150.0f, 150.0f, -220.0f, 220.0f}) {
             if (out.size() >= 2) break;
             bool deep = true;
             for (float dz : {-25.0f, 0.0f, 25.0f})
@@ -158,6 +182,10 @@ void BuildRangeAIScene() {
     RangeOptions options;
     engine::Overrides::Apply("RangeAI", "Level", options.level);
     options.dummies = false;
+    // The player's fighter flies itself (pictures, headless runs).
+    bool autopilot = Player::Autopilot;
+    engine::Overrides::Apply("RangeAI", "Autopilot", autopilot);
+    Player::Autopilot = autopilot;
     RangeDirector* range = BuildRangeScene(options);
     engine::World::Batch batch;
     BuildSpecialEffects();
@@ -178,7 +206,11 @@ void BuildRangeAIScene() {
     }
     for (const AISlot& s : kSlots) director->AddSlot(s);
     int ship = 3;
-    for (const Vector3& at : ShipSpots(options.level)) director->AddSlot({false, ship++, 1, at, 90.0f});
+    for (const Vector3& at : ShipSpots(options.level)) {
+        engine::Log::Info("RangeAI: " + content::GroundUnitName(ship) + " at " + std::to_string(at.x) + ", " +
+                          std::to_string(at.z));
+        director->AddSlot({false, ship++, 1, at, at.x < 0 ? 30.0f : -30.0f});
+    }
     director->SpawnAll();
 }
 

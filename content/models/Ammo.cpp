@@ -75,12 +75,20 @@ engine::GameObject* BuildAmmoModel(int row, bool near, engine::GameObject* paren
                 m.Panel(Vector3(0, 0, len * 0.3f) + dir * r, dir, r * 1.3f, len * 0.08f, len * 0.03f, len * 0.04f, 0.01f);
             }
         } else {
-            m.Cylinder(Vector3(0, 0, -len * 0.5f), Vector3(0, 0, len * 0.4f), r, r, 6);
-            m.Cylinder(Vector3(0, 0, len * 0.4f), Vector3(0, 0, len * 0.5f), r, 0.0f, 6, false);
+            // Seen from afar in flight: drawn a little fatter than the real one, with a long ogive and a
+            // dark nozzle, so a few pixels still read as a missile and not a stick.
+            const float fr = r * 1.6f;
+            m.Loft({{len * 0.5f, 0, 0, 0, 2}, {len * 0.36f, 0, fr * 0.8f, fr * 0.8f, 2}, {len * 0.26f, 0, fr, fr, 2},
+                    {-len * 0.46f, 0, fr, fr, 2}},
+                   8);
+            m.SetColor(50, 50, 54);
+            m.Cylinder(Vector3(0, 0, -len * 0.5f), Vector3(0, 0, -len * 0.46f), fr * 0.75f, fr, 8);
+            m.SetColor(body);
             for (int f = 0; f < 4; ++f) {
-                float a = f * 1.5707963f;
+                float a = f * 1.5707963f + 0.785f;
                 Vector3 dir(std::cos(a), std::sin(a), 0);
-                m.Panel(Vector3(0, 0, -len * 0.3f) + dir * r, dir, r * 2.0f, len * 0.18f, len * 0.06f, len * 0.1f, 0.012f);
+                m.Panel(Vector3(0, 0, -len * 0.28f) + dir * fr, dir, fr * 2.0f, len * 0.2f, len * 0.07f, len * 0.12f, 0.02f);
+                m.Panel(Vector3(0, 0, len * 0.22f) + dir * fr, dir, fr * 1.1f, len * 0.08f, len * 0.04f, len * 0.04f, 0.015f);
             }
         }
     }
