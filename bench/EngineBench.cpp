@@ -77,6 +77,66 @@ void BM_RoutineResume(benchmark::State& state) {
 }
 BENCHMARK(BM_RoutineResume)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
+// Scaling of the world's bookkeeping: each figure is read as the ratio of the
+// N = 10000 run to the N = 1000 run of the same benchmark (10 is linear).
+
+// A scene of N objects, each with a component and a routine, built and then
+// unloaded the way a scene load does it.
+void BM_SceneBuildAndUnload(benchmark::State& state) {
+    Reset();
+    const int n = static_cast<int>(state.range(0));
+    long long count = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < n; ++i)
+            GameObject::Create("o")->AddComponent<Empty>()->StartCoroutine(Ticker(count));
+        World::DestroyScene(-2);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+    Reset();
+}
+BENCHMARK(BM_SceneBuildAndUnload)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// N objects destroyed one by one, in a different order from their creation
+// (every second one, then the rest), at the end of a frame.
+void BM_DestroyObjectsOneByOne(benchmark::State& state) {
+    Reset();
+    const int n = static_cast<int>(state.range(0));
+    std::vector<GameObject*> objects(static_cast<size_t>(n));
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (auto& o : objects) o = GameObject::Create("o");
+        for (auto& o : objects) o->AddComponent<Empty>();
+        state.ResumeTiming();
+        for (size_t i = 0; i < objects.size(); i += 2) Object::Destroy(objects[i]);
+        for (size_t i = 1; i < objects.size(); i += 2) Object::Destroy(objects[i]);
+        World::RunDestroys();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+    Reset();
+}
+BENCHMARK(BM_DestroyObjectsOneByOne)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// N owners with a routine each (one nested in another), stopped owner by owner.
+Routine Nested(long long& count) {
+    co_await Ticker(count);
+}
+void BM_StopRoutinesOfManyOwners(benchmark::State& state) {
+    Reset();
+    const int n = static_cast<int>(state.range(0));
+    std::vector<Empty*> owners;
+    for (int i = 0; i < n; ++i) owners.push_back(GameObject::Create("o")->AddComponent<Empty>());
+    long long count = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (Empty* c : owners) c->StartCoroutine(Nested(count));
+        state.ResumeTiming();
+        for (Empty* c : owners) c->StopAllCoroutines();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+    Reset();
+}
+BENCHMARK(BM_StopRoutinesOfManyOwners)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
 // Reference for both: the same per-item work as plain virtual calls over a
 // vector, with two implementations so the compiler cannot devirtualise.
 struct Tick {

@@ -210,7 +210,7 @@ void AIAirForce::StepEvasion(double now) {
     }
     if (t > 0.4f && t < 0.7f && IsLockedByPlayer(this)) {
         LockTimePassed = 0;
-        if (ClearPlayerLock) ClearPlayerLock();
+        BreakPlayerLock();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "combat/AbstractMissile.h"
 #include "combat/Battlefield.h"
 #include "combat/FxRandom.h"
+#include "combat/Player.h"
 #include "combat/TurretBullet.h"
 #include "core/GameMode.h"
 #include "core/VeltraDebug.h"
@@ -15,7 +16,14 @@ using engine::Quaternion;
 using engine::Vector3;
 
 bool AIForce::IsLockedByPlayer(const Instrument* unit) {
-    return unit && PlayerLockedEnemy && PlayerLockedEnemy() == unit;
+    if (!unit) return false;
+    if (PlayerLockedEnemy) return PlayerLockedEnemy() == unit;
+    return Player::Me && Player::Me->LockedEnemy.Get() == unit;
+}
+
+void AIForce::BreakPlayerLock() {
+    if (ClearPlayerLock) ClearPlayerLock();
+    else if (Player::Me) Player::Me->LoseLock();
 }
 
 void AIForce::ResetFromDataBase(FORCE_KIND kind, PilotRef pilot, const InstrumentProps& props) {

@@ -26,9 +26,9 @@ public:
     // ---- what the mission and the game around the fight provide ----
     /// Weapon decisions run on every n-th physics step of a unit (the game manager sets it).
     static inline int EnemyWeaponCheckPerFixedUpdate = 10;
-    /// The player's locked target (the lock sets it); none while unset.
+    /// The player's locked target; while unset, the local player's own lock.
     static inline std::function<Instrument*()> PlayerLockedEnemy;
-    /// Clears the player's locked target (the lock sets it).
+    /// Clears the player's locked target; while unset, the local player's own lock is dropped.
     static inline std::function<void()> ClearPlayerLock;
     /// Whether the running operation is an online one (the mission sets it); offline while unset.
     static inline std::function<bool()> IsOnlineOperation;
@@ -39,9 +39,10 @@ public:
 
     /// Whether the player's lock holds `unit` now.
     static bool IsLockedByPlayer(const Instrument* unit);
+    /// Makes the player lose the lock (the evasive roll's break-off).
+    static void BreakPlayerLock();
 
     // ---- scene values ----
-    float LockTimePassed = 0;
     engine::Handle<TurretBullet> SampleBullet;
     engine::Handle<AbstractMissile> PrimMissile;
     /// Muzzle and launch point; a fixed point of the unit, so the aim never follows a moving model.

@@ -63,6 +63,7 @@ bool LastKillManager::IsRunning() const { return m_endTime >= 0 && engine::Time:
 
 engine::Camera* LastKillManager::FighterCamera() const {
     if (m_fighterCamera) return m_fighterCamera.Get();
+    if (Player::Me && Player::Me->FighterCamera) return Player::Me->FighterCamera.Get();
     if (Player::Me && Player::Me->PlayerCamera) return Player::Me->PlayerCamera.Get();
     return nullptr;
 }

@@ -53,7 +53,7 @@ public:
     void OnDestroy() override;
 
     /// Starts (or restarts) the effect on the dying unit. `fighterCamera` is the player's
-    /// fighter camera; empty, the local player's own camera is used.
+    /// fighter camera; empty, the local player's fighter camera (else its main camera) is used.
     static void StartEffect(Instrument* goalBody, engine::Handle<engine::Camera> fighterCamera = {});
 
     /// Whether the effect runs (from the start until its end time).

@@ -202,10 +202,10 @@ private:
     float GroundBelow(const engine::Vector3& p) const;
     void MoveControlSurfaces(PlayerFighter& f, const engine::Vector3& oldRight, const engine::Vector3& oldUp);
 
+    PlayerAutopilot m_autopilot;
     void ApplyView();
     float LockRange() const;
 
-    PlayerAutopilot m_autopilot;
     // The propeller's flicker is cosmetic: its own stream, never the simulation's.
     engine::RandomSource m_cosmetic{0x5eed};
     int m_shakeToken = 0;

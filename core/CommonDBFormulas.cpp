@@ -234,7 +234,7 @@ CommonDB::ADConfigData CommonDB::ADConfig() {
     return ADConfigData{};
 }
 
-std::string CommonDB::RandomClientName() { return RandomClientName(engine::Random::Source()); }
+std::string CommonDB::RandomClientName() { return RandomClientName(engine::Random::Menu()); }
 
 std::string CommonDB::RandomClientName(engine::RandomSource& random) {
     std::string_view row = DefaultUserRow;

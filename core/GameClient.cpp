@@ -323,7 +323,7 @@ ProfileResult GameClient::UpdateLocalClient() {
     if (auto text = TextOf(d, "name")) name = *text;
     else name = DefaultName();
     if (auto avatar = IntOf(d, "avatar_no")) avatar_no = *avatar;
-    else avatar_no = engine::Random::Range(0, 4);
+    else avatar_no = engine::Random::Menu().Range(0, 4);
     xp = IntOr(d, "xp", def.xp);
     trophy = IntOr(d, "trophy", def.trophy);
     wave = IntOr(d, "wave", 0);
@@ -389,11 +389,7 @@ ProfileResult GameClient::LoadFromPrefs() {
 
 void GameClient::SetAsideDamagedStoredData() {
     if (!m_storedDataDamaged) return;
-    if (engine::Prefs::HasKey(kClientDataKey)) {
-        engine::Prefs::SetString(kClientDataDamagedKey, engine::Prefs::GetString(kClientDataKey));
-        engine::Prefs::DeleteKey(kClientDataKey);
-        engine::Prefs::Save();
-    }
+    if (!engine::Prefs::SetAside(kClientDataKey).empty()) engine::Prefs::Save();
     m_storedDataDamaged = false;
 }
 

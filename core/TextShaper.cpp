@@ -1,6 +1,7 @@
 #include "core/TextShaper.h"
 
 #include "core/GameDic.h"
+#include "engine/ui/text/Utf8.h"
 
 #include <cstdio>
 #include <fribidi.h>
@@ -128,48 +129,7 @@ void AppendUtf8(std::string& out, char32_t c) {
 
 } // namespace
 
-std::u32string TextShaper::Decode(std::string_view utf8) {
-    std::u32string out;
-    out.reserve(utf8.size());
-    size_t i = 0;
-    while (i < utf8.size()) {
-        const auto b0 = static_cast<unsigned char>(utf8[i]);
-        int extra = 0;
-        char32_t c = 0;
-        char32_t min = 0;
-        if (b0 < 0x80) {
-            out += b0;
-            ++i;
-            continue;
-        } else if (b0 >= 0xC2 && b0 <= 0xDF) {
-            extra = 1, c = b0 & 0x1F, min = 0x80;
-        } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-            extra = 2, c = b0 & 0x0F, min = 0x800;
-        } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-            extra = 3, c = b0 & 0x07, min = 0x10000;
-        } else {
-            out += 0xFFFD;
-            ++i;
-            continue;
-        }
-        int got = 0;
-        while (got < extra && i + 1 + static_cast<size_t>(got) < utf8.size()) {
-            const auto b = static_cast<unsigned char>(utf8[i + 1 + static_cast<size_t>(got)]);
-            if ((b & 0xC0) != 0x80) break;
-            c = (c << 6) | (b & 0x3F);
-            ++got;
-        }
-        if (got < extra || c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-            // Only the lead byte is dropped, so a broken sequence cannot swallow the letters after it.
-            out += 0xFFFD;
-            ++i;
-            continue;
-        }
-        out += c;
-        i += 1 + static_cast<size_t>(extra);
-    }
-    return out;
-}
+std::u32string TextShaper::Decode(std::string_view utf8) { return engine::ui::utf8::Decode(utf8); }
 
 std::string TextShaper::Encode(std::u32string_view text) {
     std::string out;

@@ -134,10 +134,9 @@ bool VeltraAnalytics::Initialize() {
     }
     if (!problem.empty()) {
         // Keep the unreadable copy: the next save would otherwise replace it unseen.
-        engine::Log::Error("VeltraAnalytics: the stored tag table is unreadable (" + problem +
-                           "); kept under " + kDamagedKey + ", starting with an empty table");
-        engine::Prefs::SetString(kDamagedKey, stored);
-        engine::Prefs::DeleteKey(kStoreKey);
+        const std::string kept = engine::Prefs::SetAside(kStoreKey);
+        engine::Log::Error("VeltraAnalytics: the stored tag table is unreadable (" + problem + "); kept under " + kept +
+                           ", starting with an empty table");
         engine::Prefs::Save();
         return false;
     }

@@ -62,7 +62,10 @@ private:
     bool m_started = false;
     bool m_enabledCalled = false; // OnEnable ran and OnDisable not yet
     bool m_destroying = false;
-    int m_worldIndex = -1;
+    int m_worldIndex = -1; // slot in the world's update list
+    int m_startIndex = -1; // slot in the list waiting for Start
+    int m_batchIndex = -1; // slot in the batch waiting to wake
+    int m_hookErrors = 0;  // errors thrown by its hooks (the log stops repeating them)
 };
 
 } // namespace engine

@@ -1,13 +1,18 @@
 #include "engine/Files.h"
 
+#include "engine/Log.h"
+
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -41,6 +46,36 @@ std::string DefaultData() {
         }
     }
     return "data";
+}
+
+// Temporary files of WriteAtomic are "<name>.tmp<pid>".
+constexpr std::string_view kTempMark = ".tmp";
+
+// The pid of a temporary file's writer, or 0 when the name is not one.
+long TempWriter(const std::string& fileName) {
+    size_t at = fileName.rfind(kTempMark);
+    if (at == std::string::npos || at == 0) return 0;
+    std::string_view digits = std::string_view(fileName).substr(at + kTempMark.size());
+    if (digits.empty() || digits.size() > 9) return 0;
+    long pid = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return 0;
+        pid = pid * 10 + (c - '0');
+    }
+    return pid;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
 }
 } // namespace
 
@@ -108,15 +143,11 @@ bool Files::WriteAtomic(std::string_view name, std::string_view bytes, std::stri
     };
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return fail("cannot create");
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            return fail("cannot write");
-        }
-        done += static_cast<size_t>(n);
+    if (!WriteAll(fd, bytes)) {
+        int saved = errno;
+        ::close(fd);
+        errno = saved;
+        return fail("cannot write");
     }
     if (::fsync(fd) != 0) {
         ::close(fd);
@@ -137,6 +168,60 @@ bool Files::WriteAtomic(std::string_view name, std::string_view bytes, std::stri
 bool Files::Delete(std::string_view name) {
     std::error_code ec;
     return fs::remove(Resolve(name), ec);
+}
+
+bool Files::SetAside(std::string_view name, bool keepOriginal, std::string* keptAs) {
+    const std::string path = Resolve(name);
+    auto bytes = ReadText(path);
+    if (!bytes) return false;
+    char stamp[32] = "undated";
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    if (gmtime_r(&now, &tm)) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+    // O_EXCL picks the first free name: an earlier copy is never replaced.
+    for (int n = 1; n < 1000; ++n) {
+        std::string target = path + "." + stamp + (n > 1 ? "-" + std::to_string(n) : "") + ".bad";
+        int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            Log::Error("Unable to keep a copy of " + path + " : " + std::strerror(errno));
+            return false;
+        }
+        bool ok = WriteAll(fd, *bytes) && ::fsync(fd) == 0;
+        int saved = errno;
+        ok = ::close(fd) == 0 && ok;
+        if (!ok) {
+            ::unlink(target.c_str());
+            Log::Error("Unable to keep a copy of " + path + " : " + std::strerror(saved));
+            return false;
+        }
+        if (!keepOriginal) ::unlink(path.c_str());
+        if (keptAs) *keptAs = target;
+        return true;
+    }
+    Log::Error("Unable to keep a copy of " + path + " : no free name");
+    return false;
+}
+
+void Files::PrepareForWrites() {
+    std::signal(SIGXFSZ, SIG_IGN);
+    RemoveInterruptedWrites();
+}
+
+int Files::RemoveInterruptedWrites() {
+    std::error_code ec;
+    int removed = 0;
+    for (fs::recursive_directory_iterator it(PersistentDataPath(), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        long pid = TempWriter(it->path().filename().string());
+        // A save still running in another copy of the game keeps its file.
+        if (pid <= 0 || (pid != ::getpid() && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)))
+            continue;
+        if (fs::remove(it->path(), ec)) ++removed;
+    }
+    if (removed) Log::Warning("Removed " + std::to_string(removed) + " unfinished save(s) of an earlier run");
+    return removed;
 }
 
 std::optional<std::string> Files::ReadData(std::string_view relative) {

@@ -29,6 +29,17 @@ public:
     /// the old one: a reader sees the old or the new contents, never a mix.
     static bool WriteAtomic(std::string_view name, std::string_view bytes, std::string* error = nullptr);
     static bool Delete(std::string_view name);
+    /// Keeps a copy of a file that cannot be read beside it, under a dated name
+    /// ending in ".bad" that no earlier copy holds (never overwritten). With
+    /// `keepOriginal` false the file itself goes; false and logged when the copy fails.
+    static bool SetAside(std::string_view name, bool keepOriginal = false, std::string* keptAs = nullptr);
+
+    /// Makes the persistent folder ready for this run: a write past a file-size
+    /// limit fails with EFBIG (a failed save, as on a full disk) instead of ending
+    /// the game, and the temporary files of saves cut short by a crash are removed.
+    static void PrepareForWrites();
+    /// Removes temporary files of interrupted saves (of processes no longer running).
+    static int RemoveInterruptedWrites();
 
     /// Reads a built-in data file (relative to DataPath()).
     static std::optional<std::string> ReadData(std::string_view relative);

@@ -74,6 +74,7 @@ private:
     bool m_template = false;
     bool m_destroying = false;
     int m_scene = 0;
+    int m_rootIndex = -1; // slot in the world's list of roots
 };
 
 /// Copies a template (or any object) with its children and components, with

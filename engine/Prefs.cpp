@@ -15,7 +15,14 @@ using Value = std::variant<int, float, std::string>;
 struct PrefsState {
     std::map<std::string, Value, std::less<>> values;
     bool loaded = false;
+    bool unreadableFileInPlace = false; // it could not be kept aside: no save may replace it
 };
+
+// Keeps an unreadable file beside its name; false while it is still in the way.
+bool MoveUnreadableAside(PrefsState& s, std::string* keptAs) {
+    s.unreadableFileInPlace = !Files::SetAside(Prefs::kFileName, false, keptAs);
+    return !s.unreadableFileInPlace;
+}
 
 PrefsState& S() {
     static PrefsState s;
@@ -63,6 +70,7 @@ PrefsState& Loaded() {
 }
 
 constexpr std::string_view kHeader = "airfight-prefs 1";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 } // namespace
 
 void Prefs::Load() {
@@ -72,6 +80,9 @@ void Prefs::Load() {
     auto text = Files::ReadText(kFileName);
     if (!text) return;
     std::string_view all = *text;
+    // A file saved by an editor may start with a byte-order mark and end its
+    // lines with CR LF; neither changes what it says.
+    if (all.starts_with(kByteOrderMark)) all.remove_prefix(kByteOrderMark.size());
     size_t pos = 0;
     int lineNo = 0, bad = 0;
     while (pos < all.size()) {
@@ -79,9 +90,17 @@ void Prefs::Load() {
         if (end == std::string_view::npos) end = all.size();
         std::string_view line = all.substr(pos, end - pos);
         pos = end + 1;
+        // A value's own CR is stored escaped, so a raw one ends a line.
+        if (line.ends_with('\r')) line.remove_suffix(1);
         if (lineNo++ == 0) {
             if (line != kHeader) {
-                Log::Error("Stored settings have an unknown header; starting with empty settings");
+                // Keep the file for whoever can read it: the next save would replace it.
+                std::string kept;
+                if (MoveUnreadableAside(s, &kept))
+                    Log::Error("Stored settings have an unknown header; kept as " + kept +
+                               ", starting with empty settings");
+                else
+                    Log::Error("Stored settings have an unknown header; starting with empty settings");
                 return;
             }
             continue;
@@ -108,16 +127,40 @@ void Prefs::Load() {
         default: ++bad;
         }
     }
-    if (bad) Log::Warning("Stored settings: skipped " + std::to_string(bad) + " unreadable line(s)");
+    if (bad) {
+        // The readable lines are in memory and the next save drops the rest: keep the whole file.
+        std::string kept;
+        Files::SetAside(kFileName, true, &kept);
+        Log::Warning("Stored settings: skipped " + std::to_string(bad) + " unreadable line(s)" +
+                     (kept.empty() ? std::string() : "; the file is kept as " + kept));
+    }
+}
+
+std::string Prefs::SetAside(std::string_view key) {
+    PrefsState& s = Loaded();
+    auto it = s.values.find(key);
+    if (it == s.values.end()) return {};
+    std::string base = std::string(key) + kDamagedSuffix;
+    std::string target = base;
+    for (int n = 2; s.values.find(target) != s.values.end(); ++n) target = base + "-" + std::to_string(n);
+    Value value = std::move(it->second);
+    s.values.erase(it);
+    s.values[target] = std::move(value);
+    return target;
 }
 
 void Prefs::Reset() {
     S().values.clear();
     S().loaded = false;
+    S().unreadableFileInPlace = false;
 }
 
 bool Prefs::Save() {
     PrefsState& s = Loaded();
+    if (s.unreadableFileInPlace && !MoveUnreadableAside(s, nullptr)) {
+        Log::Error("Unable to save stored settings: the unreadable file could not be kept aside");
+        return false;
+    }
     std::string out(kHeader);
     out.push_back('\n');
     for (const auto& [key, value] : s.values) {

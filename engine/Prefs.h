@@ -22,8 +22,13 @@ public:
     /// Writes the file now (atomically). Returns false and logs on failure.
     static bool Save();
 
-    /// Reads the file of the persistent folder, replacing what is in memory.
+    /// Reads the file of the persistent folder, replacing what is in memory. A
+    /// file that cannot be read is kept beside it (Files::SetAside), never overwritten.
     static void Load();
+    /// Moves a value that cannot be used to "<key>-Damaged" (numbered when that is
+    /// taken, so no earlier copy is lost); returns the new key, empty when absent.
+    static std::string SetAside(std::string_view key);
+    static constexpr const char* kDamagedSuffix = "-Damaged";
     /// Forgets everything in memory without touching the file (tests, new roots).
     static void Reset();
     /// Keys in stored order (for tools and dumps).

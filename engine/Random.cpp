@@ -1,5 +1,7 @@
 #include "engine/Random.h"
 
+#include <cstddef>
+
 namespace engine {
 
 namespace {
@@ -63,9 +65,38 @@ int RandomSource::Range(int min, int max) {
     return static_cast<int>(static_cast<int64_t>(min) + static_cast<int64_t>(r % span));
 }
 
-RandomSource& Random::Source() {
-    static RandomSource s(1);
-    return s;
+uint64_t RandomSource::NextU64() {
+    const uint64_t high = NextU32();
+    return high << 32 | NextU32();
+}
+
+namespace {
+constexpr std::size_t kStreams = static_cast<std::size_t>(Random::Stream::Count);
+
+// Each stream's seed is the run seed mixed with its own constant, so the
+// streams start far apart and the simulation's sequence for a seed stays put.
+uint64_t StreamSeed(uint64_t seed, Random::Stream stream) {
+    static constexpr uint64_t kSalt[kStreams] = {0, 0x6D656E75ull /* "menu" */, 0x6566666563747321ull};
+    if (stream == Random::Stream::Sim) return seed;
+    uint64_t x = seed ^ kSalt[static_cast<std::size_t>(stream)];
+    return SplitMix(x);
+}
+
+RandomSource* Streams() {
+    static RandomSource streams[kStreams] = {RandomSource(StreamSeed(1, Random::Stream::Sim)),
+                                             RandomSource(StreamSeed(1, Random::Stream::Menu)),
+                                             RandomSource(StreamSeed(1, Random::Stream::Fx))};
+    return streams;
+}
+} // namespace
+
+void Random::Seed(uint64_t seed) {
+    for (std::size_t i = 0; i < kStreams; ++i) Streams()[i].Seed(StreamSeed(seed, static_cast<Stream>(i)));
+}
+
+RandomSource& Random::Source(Stream stream) {
+    const std::size_t i = static_cast<std::size_t>(stream);
+    return Streams()[i < kStreams ? i : 0];
 }
 
 } // namespace engine

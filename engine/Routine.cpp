@@ -18,12 +18,17 @@ struct Entry {
     Component* owner = nullptr;
     detail::LifeToken* ownerLife = nullptr;
     RoutineId parent = 0;
+    std::vector<RoutineId> children; // live nested routines it started
     bool finished = false;
 };
 
 struct Scheduler {
     std::vector<Entry> entries;
     std::unordered_map<RoutineId, size_t> index; // id -> position in entries
+    // Live routines of each owner, so stopping an owner's routines costs only theirs.
+    std::unordered_map<Component*, std::vector<RoutineId>> byOwner;
+    int live = 0;
+    bool resuming = false; // a resume point walks `entries`: compaction waits for its end
     RoutineId nextId = 1;
     // Set while a routine runs, so a nested routine knows its parent.
     RoutineId running = 0;
@@ -73,15 +78,37 @@ bool Step(RoutineId id) {
     return false;
 }
 
+// Removes one id from a short list, order not kept.
+void Drop(std::vector<RoutineId>& ids, RoutineId id) {
+    for (size_t i = 0; i < ids.size(); ++i)
+        if (ids[i] == id) {
+            ids[i] = ids.back();
+            ids.pop_back();
+            return;
+        }
+}
+
+void Unindex(const Entry& e) {
+    Scheduler& s = S();
+    if (auto it = s.byOwner.find(e.owner); it != s.byOwner.end()) {
+        Drop(it->second, e.id);
+        if (it->second.empty()) s.byOwner.erase(it);
+    }
+    if (e.parent)
+        if (Entry* p = Find(e.parent)) Drop(p->children, e.id);
+}
+
 void Kill(Entry& e) {
     if (e.finished) return;
     e.finished = true;
+    --S().live;
     RoutineId id = e.id;
+    Unindex(e);
     // Children first: their frames may point into the parent's.
     Scheduler& s = S();
-    for (size_t i = 0; i < s.entries.size(); ++i) {
-        if (!s.entries[i].finished && s.entries[i].parent == id) Kill(s.entries[i]);
-    }
+    std::vector<RoutineId> children = std::move(e.children);
+    for (RoutineId child : children)
+        if (Entry* c = Find(child)) Kill(*c);
     Entry* self = nullptr;
     if (auto it = s.index.find(id); it != s.index.end()) self = &s.entries[it->second];
     if (self && self->handle) {
@@ -106,17 +133,20 @@ RoutineId Add(Component* owner, Routine::Handle h, RoutineId parent) {
         detail::Retain(e.ownerLife);
     }
     e.parent = parent;
-    s.index[e.id] = s.entries.size();
+    const RoutineId id = e.id;
+    s.index[id] = s.entries.size();
     s.entries.push_back(std::move(e));
-    return s.entries.back().id;
+    s.byOwner[owner].push_back(id);
+    ++s.live;
+    if (parent)
+        if (Entry* p = Find(parent)) p->children.push_back(id);
+    return id;
 }
 
 void Compact() {
     Scheduler& s = S();
-    if (s.running) return;
-    size_t live = 0;
-    for (auto& e : s.entries)
-        if (!e.finished) ++live;
+    if (s.running || s.resuming) return;
+    const size_t live = static_cast<size_t>(s.live);
     if (live * 2 + 16 > s.entries.size()) return;
     std::vector<Entry> kept;
     kept.reserve(live);
@@ -219,14 +249,15 @@ void Routines::Stop(RoutineId id) {
 
 void Routines::StopAll(Component* owner) {
     Scheduler& s = S();
-    for (size_t i = 0; i < s.entries.size(); ++i) {
-        Entry& e = s.entries[i];
-        if (!e.finished && e.owner == owner && e.parent == 0) Kill(s.entries[i]);
-    }
-    for (size_t i = 0; i < s.entries.size(); ++i) {
-        Entry& e = s.entries[i];
-        if (!e.finished && e.owner == owner) Kill(s.entries[i]);
-    }
+    auto it = s.byOwner.find(owner);
+    if (it == s.byOwner.end()) return;
+    std::vector<RoutineId> ids = std::move(it->second);
+    s.byOwner.erase(it);
+    // Outer routines first (each takes its nested ones along), then any left.
+    for (int pass = 0; pass < 2; ++pass)
+        for (RoutineId id : ids)
+            if (Entry* e = Find(id); e && (pass == 1 || e->parent == 0)) Kill(*e);
+    Compact();
 }
 
 void Routines::StopEverything() {
@@ -237,19 +268,18 @@ void Routines::StopEverything() {
         if (!s.entries[i].finished) Kill(s.entries[i]);
     s.entries.clear();
     s.index.clear();
+    s.byOwner.clear();
+    s.live = 0;
 }
 
 bool Routines::IsRunning(RoutineId id) { return Find(id) != nullptr; }
 
-int Routines::Count() {
-    int n = 0;
-    for (auto& e : S().entries)
-        if (!e.finished) ++n;
-    return n;
-}
+int Routines::Count() { return S().live; }
 
 void Routines::ResumeFixed() {
     Scheduler& s = S();
+    const bool outer = !s.resuming;
+    s.resuming = true;
     const size_t n = s.entries.size();
     for (size_t i = 0; i < n; ++i) {
         Entry& e = s.entries[i];
@@ -260,11 +290,14 @@ void Routines::ResumeFixed() {
         }
         Step(e.id);
     }
+    s.resuming = !outer;
     Compact();
 }
 
 void Routines::ResumeFrame() {
     Scheduler& s = S();
+    const bool outer = !s.resuming;
+    s.resuming = true;
     const size_t n = s.entries.size();
     for (size_t i = 0; i < n; ++i) {
         Entry& e = s.entries[i];
@@ -275,6 +308,7 @@ void Routines::ResumeFrame() {
         }
         if (Ready(e)) Step(s.entries[i].id);
     }
+    s.resuming = !outer;
     Compact();
 }
 

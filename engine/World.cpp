@@ -5,65 +5,56 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/WorldState.h"
 
-#include <algorithm>
-#include <map>
-#include <unordered_map>
-#include <unordered_set>
+#include <exception>
 
 namespace engine {
 
-namespace {
-
-struct PendingDestroy {
-    Object* object;
-    detail::LifeToken* life;
-    double time;
-};
-
-struct WorldState {
-    std::unordered_map<GameObject*, std::unique_ptr<GameObject>> owned;
-    std::vector<GameObject*> roots;        // live roots in creation order
-    std::vector<Component*> components;    // awoken components, with holes
-    size_t holes = 0;
-    std::vector<Component*> pendingStart;  // woken but not started
-    std::vector<Component*> batchQueue;    // created in a batch, waiting to wake
-    std::vector<PendingDestroy> destroys;
-    std::map<int, std::function<void()>> fixedHooks;
-    int nextHook = 1;
-    int batchDepth = 0;
-    int currentScene = 1;
-};
-
-WorldState& W() {
+namespace detail {
+WorldState& Lists() {
     static WorldState w;
     return w;
 }
 
-uint64_t g_nextId = 1;
-
-// Handles copied while Instantiate copies components; remapped afterwards.
-std::unordered_set<HandleBase*>* g_cloneHandles = nullptr;
-
-bool ActiveAndEnabled(const Component* c) {
-    return c->enabled() && c->gameObject() && c->gameObject()->activeInHierarchy() && c->IsAlive();
+uint64_t NextObjectId() {
+    static uint64_t next = 1;
+    return next++;
 }
 
+std::unordered_set<HandleBase*>*& CloneHandles() {
+    static std::unordered_set<HandleBase*>* handles = nullptr;
+    return handles;
+}
+} // namespace detail
+
+namespace {
+using detail::Lists;
+using detail::PendingDestroy;
+using detail::WorldState;
+
+// After this many, a component's errors are counted but no longer logged.
+constexpr int kLoggedHookErrors = 3;
+
+bool Updatable(const Component* c) {
+    return c && c->enabled() && c->gameObject()->activeInHierarchy() && c->IsAlive();
+}
+
+// Squeezes the holes out of a list in order, telling each item its new slot.
+template <typename T, typename Slot> void Squeeze(std::vector<T*>& list, size_t& holes, Slot slot) {
+    size_t kept = 0;
+    for (T* item : list) {
+        if (!item) continue;
+        slot(item) = static_cast<int>(kept);
+        list[kept++] = item;
+    }
+    list.resize(kept);
+    holes = 0;
+}
+
+// Enough holes that a squeeze costs no more than the removals that made them.
+bool WorthSqueezing(size_t holes, size_t size) { return holes >= 64 && holes * 4 >= size; }
 } // namespace
-
-// ---------------------------------------------------------------- Object
-
-Object::Object() : Object(std::string()) {}
-Object::Object(std::string objectName) : name(std::move(objectName)), m_id(g_nextId++), m_life(new detail::LifeToken) {}
-Object::Object(const Object& other) : name(other.name), m_id(g_nextId++), m_life(new detail::LifeToken) {}
-Object::~Object() {
-    m_life->alive = false;
-    detail::Release(m_life);
-}
-
-void Object::Destroy(Object* object, float delay) { World::Destroy(object, delay); }
-
-void Object::DontDestroyOnLoad(GameObject* object) { World::Keep(object); }
 
 void World::Keep(GameObject* object) {
     if (!object) return;
@@ -75,285 +66,110 @@ void World::Keep(GameObject* object) {
     mark(root);
 }
 
-HandleBase::HandleBase(Object* object) : m_object(object), m_life(object ? object->LifeTokenPtr() : nullptr) {
-    detail::Retain(m_life);
-}
-HandleBase::HandleBase(const HandleBase& other) : m_object(other.m_object), m_life(other.m_life) {
-    detail::Retain(m_life);
-    if (g_cloneHandles) g_cloneHandles->insert(this);
-}
-HandleBase::HandleBase(HandleBase&& other) noexcept : m_object(other.m_object), m_life(other.m_life) {
-    other.m_object = nullptr;
-    other.m_life = nullptr;
-    if (g_cloneHandles) g_cloneHandles->insert(this);
-}
-HandleBase& HandleBase::operator=(const HandleBase& other) {
-    if (this != &other) {
-        detail::Retain(other.m_life);
-        detail::Release(m_life);
-        m_object = other.m_object;
-        m_life = other.m_life;
+// ---------------------------------------------------------------- hooks
+
+void World::Call(Component* c, void (Component::*hook)(), const char* hookName) {
+    try {
+        (c->*hook)();
+    } catch (const std::exception& ex) {
+        HookFailed(c, hookName, ex.what());
+    } catch (...) {
+        HookFailed(c, hookName, "unknown error");
     }
-    return *this;
-}
-HandleBase& HandleBase::operator=(HandleBase&& other) noexcept {
-    if (this != &other) {
-        detail::Release(m_life);
-        m_object = other.m_object;
-        m_life = other.m_life;
-        other.m_object = nullptr;
-        other.m_life = nullptr;
-    }
-    return *this;
-}
-HandleBase::~HandleBase() {
-    if (g_cloneHandles) g_cloneHandles->erase(this);
-    detail::Release(m_life);
-}
-void HandleBase::Reset() {
-    detail::Release(m_life);
-    m_object = nullptr;
-    m_life = nullptr;
-}
-void HandleBase::Rebind(Object* object) {
-    detail::LifeToken* life = object ? object->LifeTokenPtr() : nullptr;
-    detail::Retain(life);
-    detail::Release(m_life);
-    m_object = object;
-    m_life = life;
 }
 
-// ---------------------------------------------------------------- Component
-
-Component::Component(const Component& other) : Object(other), m_cloner(other.m_cloner), m_enabled(other.m_enabled) {}
-
-Transform* Component::transform() const { return m_gameObject ? m_gameObject->transform() : nullptr; }
-
-void Component::SetEnabled(bool enabled) {
-    if (m_enabled == enabled) return;
-    m_enabled = enabled;
-    World::EnabledChanged(this, enabled);
+void World::HookFailed(Component* c, const char* hookName, const char* what) {
+    const int count = ++c->m_hookErrors;
+    if (count > kLoggedHookErrors) return;
+    std::string where =
+        c->gameObject() ? "'" + c->gameObject()->name + "'" : std::string("a detached component");
+    Log::Error(std::string(hookName) + " of " + where + " stopped by an error: " + what +
+               (count == kLoggedHookErrors ? " (its further errors are not logged)" : ""));
 }
 
-bool Component::isActiveAndEnabled() const { return ActiveAndEnabled(this); }
+// ---------------------------------------------------------------- lists
 
-// ---------------------------------------------------------------- GameObject
-
-GameObject::GameObject(std::string objectName) : Object(std::move(objectName)) {
-    auto t = std::make_unique<Transform>();
-    t->m_gameObject = this;
-    t->m_awoken = true; // transforms have no hooks
-    t->m_started = true;
-    m_transform = t.get();
-    m_components.push_back(std::move(t));
+void World::AddRoot(GameObject* object) {
+    WorldState& w = Lists();
+    object->m_rootIndex = static_cast<int>(w.roots.size());
+    w.roots.push_back(object);
 }
-
-GameObject::~GameObject() = default;
-
-GameObject* GameObject::Create(std::string objectName, GameObject* parent) {
-    auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(objectName)));
-    GameObject* go = owned.get();
-    W().owned.emplace(go, std::move(owned));
-    if (parent) {
-        go->m_template = parent->m_template;
-        go->m_scene = parent->m_scene;
-        go->m_transform->m_parent = parent->m_transform;
-        parent->m_transform->m_children.push_back(go->m_transform);
-        go->m_activeInHierarchy = parent->m_activeInHierarchy;
-    } else {
-        go->m_scene = W().currentScene;
-        W().roots.push_back(go);
-    }
-    return go;
-}
-
-GameObject* GameObject::CreateTemplate(std::string objectName) {
-    auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(objectName)));
-    GameObject* go = owned.get();
-    go->m_template = true;
-    go->m_scene = -1;
-    W().owned.emplace(go, std::move(owned));
-    return go;
-}
-
-void GameObject::AttachComponent(std::unique_ptr<Component> component, Component::Cloner cloner) {
-    Component* c = component.get();
-    c->m_gameObject = this;
-    c->m_cloner = cloner;
-    m_components.push_back(std::move(component));
-    World::ComponentAdded(c);
-}
-
-void GameObject::SetActive(bool active) {
-    if (m_activeSelf == active) return;
-    m_activeSelf = active;
-    Transform* p = m_transform->parent();
-    UpdateActiveInHierarchy(p ? p->gameObject()->activeInHierarchy() : true);
-}
-
-void GameObject::UpdateActiveInHierarchy(bool parentActive) {
-    bool now = parentActive && m_activeSelf;
-    if (now == m_activeInHierarchy) return;
-    m_activeInHierarchy = now;
-    if (!m_template) World::ActivationChanged(this, now);
-    // Copy: hooks may re-parent children.
-    std::vector<Transform*> kids = m_transform->children();
-    for (Transform* c : kids) c->gameObject()->UpdateActiveInHierarchy(now);
-}
-
-void GameObject::SetLayerRecursively(int newLayer) {
-    layer = newLayer;
-    for (Transform* c : m_transform->children()) c->gameObject()->SetLayerRecursively(newLayer);
-}
-
-GameObject* GameObject::FindChild(std::string_view childName) const {
-    for (Transform* c : m_transform->children())
-        if (c->gameObject()->name == childName) return c->gameObject();
-    return nullptr;
-}
-
-GameObject* GameObject::FindByPath(std::string_view path) const {
-    Transform* t = m_transform->Find(path);
-    return t ? t->gameObject() : nullptr;
-}
-
-GameObject* GameObject::Find(std::string_view objectName) {
-    GameObject* found = nullptr;
-    World::ForEach(
-        [&](GameObject* go) {
-            if (!found && go->name == objectName) found = go;
-        },
-        false);
-    return found;
-}
-
-GameObject* GameObject::FindWithTag(std::string_view t) {
-    GameObject* found = nullptr;
-    World::ForEach(
-        [&](GameObject* go) {
-            if (!found && go->tag == t) found = go;
-        },
-        false);
-    return found;
-}
-
-std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view t) {
-    std::vector<GameObject*> out;
-    World::ForEach(
-        [&](GameObject* go) {
-            if (go->tag == t) out.push_back(go);
-        },
-        false);
-    return out;
-}
-
-// ---------------------------------------------------------------- Instantiate
-
-GameObject* World::CloneTree(const GameObject* src, GameObject* parent, CloneMap& map) {
-    GameObject* go = GameObject::Create(src->name, parent);
-    go->tag = src->tag;
-    go->layer = src->layer;
-    Transform* t = go->transform();
-    const Transform* st = src->transform();
-    t->m_localPosition = st->m_localPosition;
-    t->m_localRotation = st->m_localRotation;
-    t->m_localScale = st->m_localScale;
-    map[src] = go;
-    map[st] = t;
-    // Inactive copies stay inactive, so they do not wake until activated.
-    if (!src->activeSelf()) go->SetActive(false);
-    for (size_t i = 1; i < src->m_components.size(); ++i) {
-        const Component* c = src->m_components[i].get();
-        if (c->m_destroying) continue;
-        AF_ASSERT_MSG(c->m_cloner, "component of '" + src->name + "' cannot be copied");
-        std::unique_ptr<Component> copy = c->m_cloner(*c);
-        map[c] = copy.get();
-        go->AttachComponent(std::move(copy), c->m_cloner);
-    }
-    for (const Transform* child : st->m_children) CloneTree(child->gameObject(), go, map);
-    return go;
-}
-
-GameObject* Instantiate(const GameObject* original, GameObject* parent) {
-    if (!original || !original->IsAlive()) return nullptr;
-    World::CloneMap map;
-    std::unordered_set<HandleBase*> handles;
-    std::unordered_set<HandleBase*>* saved = g_cloneHandles;
-    GameObject* copy = nullptr;
-    {
-        World::Batch batch;
-        struct Restore {
-            std::unordered_set<HandleBase*>* saved;
-            ~Restore() { g_cloneHandles = saved; }
-        } restore{saved};
-        g_cloneHandles = &handles;
-        copy = World::CloneTree(original, nullptr, map);
-        g_cloneHandles = saved;
-        // Handles that pointed into the original now point into the copy.
-        for (HandleBase* h : handles) {
-            Object* target = h->GetObject();
-            if (!target) continue;
-            auto it = map.find(target);
-            if (it != map.end()) h->Rebind(it->second);
-        }
-        if (parent) copy->transform()->SetParent(parent->transform(), false);
-    }
-    return copy;
-}
-
-// ---------------------------------------------------------------- World
-
-
-void World::AddRoot(GameObject* object) { W().roots.push_back(object); }
 
 void World::RemoveRoot(GameObject* object) {
-    auto& r = W().roots;
-    r.erase(std::remove(r.begin(), r.end(), object), r.end());
+    WorldState& w = Lists();
+    const int at = object->m_rootIndex;
+    if (at >= 0 && static_cast<size_t>(at) < w.roots.size() && w.roots[static_cast<size_t>(at)] == object) {
+        w.roots[static_cast<size_t>(at)] = nullptr;
+        ++w.rootHoles;
+    }
+    object->m_rootIndex = -1;
+    if (WorthSqueezing(w.rootHoles, w.roots.size()))
+        Squeeze(w.roots, w.rootHoles, [](GameObject* g) -> int& { return g->m_rootIndex; });
+}
+
+void World::AwaitStart(Component* c) {
+    if (c->m_started) return;
+    WorldState& w = Lists();
+    if (c->m_startIndex >= 0) {
+        // Still ahead of a running RunStarts (or none runs): it starts where it is.
+        if (static_cast<size_t>(c->m_startIndex) >= w.startCursor) return;
+        // Passed over while disabled and enabled since: it goes behind, to start in this pass.
+        w.pendingStart[static_cast<size_t>(c->m_startIndex)] = nullptr;
+    }
+    c->m_startIndex = static_cast<int>(w.pendingStart.size());
+    w.pendingStart.push_back(c);
 }
 
 void World::Wake(Component* c) {
     if (c->m_awoken || !c->IsAlive() || c->m_destroying) return;
     GameObject* go = c->gameObject();
     if (!go->activeInHierarchy()) return; // wakes on first activation
-    WorldState& w = W();
+    WorldState& w = Lists();
     c->m_awoken = true;
     c->m_worldIndex = static_cast<int>(w.components.size());
     w.components.push_back(c);
     detail::LifeToken* life = c->LifeTokenPtr();
     detail::Retain(life);
-    c->Awake();
+    Call(c, &Component::Awake, "Awake");
     bool alive = life->alive;
     detail::Release(life);
     if (!alive || c->m_destroying) return;
     if (c->enabled() && go->activeInHierarchy() && !c->m_enabledCalled) {
         c->m_enabledCalled = true;
-        c->OnEnable();
+        Call(c, &Component::OnEnable, "OnEnable");
     }
-    if (!c->m_started) w.pendingStart.push_back(c);
+    AwaitStart(c);
 }
 
 void World::ComponentAdded(Component* c) {
     if (c->gameObject()->isTemplate()) return;
-    if (W().batchDepth > 0) W().batchQueue.push_back(c);
-    else Wake(c);
+    WorldState& w = Lists();
+    if (w.batchDepth > 0) {
+        c->m_batchIndex = static_cast<int>(w.batchQueue.size());
+        w.batchQueue.push_back(c);
+    } else {
+        Wake(c);
+    }
 }
 
-void World::BeginBatch() { ++W().batchDepth; }
+void World::BeginBatch() { ++Lists().batchDepth; }
 
 void World::EndBatch() {
-    WorldState& w = W();
+    WorldState& w = Lists();
     AF_ASSERT(w.batchDepth > 0);
     if (--w.batchDepth > 0) return;
     // Wake in creation order; Awake may create more objects (they wake too).
     for (size_t i = 0; i < w.batchQueue.size(); ++i) {
         Component* c = w.batchQueue[i];
-        if (c) Wake(c);
+        if (!c) continue;
+        c->m_batchIndex = -1;
+        Wake(c);
     }
     w.batchQueue.clear();
 }
 
 void World::ActivationChanged(GameObject* go, bool nowActive) {
-    WorldState& w = W();
+    WorldState& w = Lists();
     // Index loop: hooks may add components to this object.
     for (size_t i = 1; i < go->m_components.size(); ++i) {
         Component* c = go->m_components[i].get();
@@ -365,13 +181,13 @@ void World::ActivationChanged(GameObject* go, bool nowActive) {
             }
             if (c->enabled() && !c->m_enabledCalled) {
                 c->m_enabledCalled = true;
-                c->OnEnable();
-                if (!c->m_started) w.pendingStart.push_back(c);
+                Call(c, &Component::OnEnable, "OnEnable");
+                AwaitStart(c);
             }
         } else {
             if (c->m_enabledCalled) {
                 c->m_enabledCalled = false;
-                c->OnDisable();
+                Call(c, &Component::OnDisable, "OnDisable");
             }
             // Routines end with their object's deactivation.
             Routines::StopAll(c);
@@ -385,75 +201,85 @@ void World::EnabledChanged(Component* c, bool nowEnabled) {
     if (!go->activeInHierarchy()) return;
     if (nowEnabled && !c->m_enabledCalled) {
         c->m_enabledCalled = true;
-        c->OnEnable();
-        if (!c->m_started) W().pendingStart.push_back(c);
+        Call(c, &Component::OnEnable, "OnEnable");
+        AwaitStart(c);
     } else if (!nowEnabled && c->m_enabledCalled) {
         c->m_enabledCalled = false;
-        c->OnDisable();
+        Call(c, &Component::OnDisable, "OnDisable");
     }
 }
+
+// ---------------------------------------------------------------- frame phases
 
 void World::RunStarts() {
-    WorldState& w = W();
+    WorldState& w = Lists();
     if (w.pendingStart.empty()) return;
-    std::vector<Component*> waiting;
+    // Start may enable others (appended, started in this pass) or destroy them (slot cleared).
     for (size_t i = 0; i < w.pendingStart.size(); ++i) {
+        w.startCursor = i + 1;
         Component* c = w.pendingStart[i];
-        if (!c || c->m_started || c->m_destroying) continue;
-        if (!ActiveAndEnabled(c)) {
-            waiting.push_back(c);
-            continue;
-        }
+        if (!c || c->m_started || c->m_destroying || !Updatable(c)) continue;
+        w.pendingStart[i] = nullptr;
+        c->m_startIndex = -1;
         c->m_started = true;
-        c->Start();
+        Call(c, &Component::Start, "Start");
     }
-    w.pendingStart.swap(waiting);
+    w.startCursor = 0;
+    // What is still disabled keeps waiting, in order.
+    size_t holes = 0;
+    for (Component*& c : w.pendingStart)
+        if (c && (c->m_started || c->m_destroying)) {
+            c->m_startIndex = -1;
+            c = nullptr;
+        }
+    Squeeze(w.pendingStart, holes, [](Component* c) -> int& { return c->m_startIndex; });
 }
 
-void World::RunFixedUpdate() {
-    WorldState& w = W();
+void World::RunPhase(void (Component::*hook)(), const char* hookName) {
+    WorldState& w = Lists();
+    ++w.walking;
+    // Components woken during the phase wait for the next one (they have not started).
     const size_t n = w.components.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = w.components[i];
         if (c && c->m_started && c->m_enabled && c->m_gameObject->m_activeInHierarchy && !c->m_destroying)
-            c->FixedUpdate();
+            Call(c, hook, hookName);
     }
+    --w.walking;
+    Compact();
+}
+
+void World::RunFixedUpdate() {
+    RunPhase(&Component::FixedUpdate, "FixedUpdate");
+    WorldState& w = Lists();
     for (auto it = w.fixedHooks.begin(); it != w.fixedHooks.end();) {
         auto next = std::next(it);
-        it->second();
+        try {
+            it->second();
+        } catch (const std::exception& ex) {
+            Log::Error(std::string("A fixed-step check stopped by an error: ") + ex.what());
+        } catch (...) {
+            Log::Error("A fixed-step check stopped by an unknown error");
+        }
         it = next;
     }
 }
 
-void World::RunUpdate() {
-    WorldState& w = W();
-    const size_t n = w.components.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = w.components[i];
-        if (c && c->m_started && c->m_enabled && c->m_gameObject->m_activeInHierarchy && !c->m_destroying)
-            c->Update();
-    }
-}
+void World::RunUpdate() { RunPhase(&Component::Update, "Update"); }
 
-void World::RunLateUpdate() {
-    WorldState& w = W();
-    const size_t n = w.components.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = w.components[i];
-        if (c && c->m_started && c->m_enabled && c->m_gameObject->m_activeInHierarchy && !c->m_destroying)
-            c->LateUpdate();
-    }
-}
+void World::RunLateUpdate() { RunPhase(&Component::LateUpdate, "LateUpdate"); }
+
+// ---------------------------------------------------------------- destruction
 
 void World::Destroy(Object* object, float delay) {
     if (!object || !object->IsAlive()) return;
     detail::LifeToken* life = object->LifeTokenPtr();
     detail::Retain(life);
-    W().destroys.push_back({object, life, Time::time + (delay > 0 ? delay : 0.0)});
+    Lists().destroys.push_back({object, life, Time::time + (delay > 0 ? delay : 0.0)});
 }
 
 void World::RunDestroys() {
-    WorldState& w = W();
+    WorldState& w = Lists();
     if (w.destroys.empty()) return;
     std::vector<PendingDestroy> due, later;
     for (auto& d : w.destroys) {
@@ -469,36 +295,30 @@ void World::RunDestroys() {
 }
 
 void World::Unlist(Component* c) {
-    WorldState& w = W();
-    if (c->m_worldIndex >= 0 && static_cast<size_t>(c->m_worldIndex) < w.components.size() &&
-        w.components[static_cast<size_t>(c->m_worldIndex)] == c) {
-        w.components[static_cast<size_t>(c->m_worldIndex)] = nullptr;
-        ++w.holes;
-    }
-    c->m_worldIndex = -1;
-    for (auto& p : w.pendingStart)
-        if (p == c) p = nullptr;
-    for (auto& p : w.batchQueue)
-        if (p == c) p = nullptr;
+    WorldState& w = Lists();
+    auto clear = [](std::vector<Component*>& list, int& slot, Component* item) {
+        if (slot >= 0 && static_cast<size_t>(slot) < list.size() && list[static_cast<size_t>(slot)] == item) {
+            list[static_cast<size_t>(slot)] = nullptr;
+            slot = -1;
+            return true;
+        }
+        slot = -1;
+        return false;
+    };
+    if (clear(w.components, c->m_worldIndex, c)) ++w.holes;
+    clear(w.pendingStart, c->m_startIndex, c);
+    clear(w.batchQueue, c->m_batchIndex, c);
 }
 
 void World::Compact() {
-    WorldState& w = W();
-    if (w.holes < 64 || w.holes * 4 < w.components.size()) return;
-    std::vector<Component*> kept;
-    kept.reserve(w.components.size() - w.holes);
-    for (Component* c : w.components) {
-        if (!c) continue;
-        c->m_worldIndex = static_cast<int>(kept.size());
-        kept.push_back(c);
-    }
-    w.components.swap(kept);
-    w.holes = 0;
+    WorldState& w = Lists();
+    if (w.walking > 0 || !WorthSqueezing(w.holes, w.components.size())) return;
+    Squeeze(w.components, w.holes, [](Component* c) -> int& { return c->m_worldIndex; });
 }
 
 void World::DestroyImmediate(Object* object) {
     if (!object || !object->IsAlive()) return;
-    WorldState& w = W();
+    WorldState& w = Lists();
     if (auto* c = dynamic_cast<Component*>(object)) {
         if (dynamic_cast<Transform*>(c)) {
             Log::Warning("A transform cannot be destroyed on its own; destroy its game object");
@@ -508,10 +328,10 @@ void World::DestroyImmediate(Object* object) {
         c->m_destroying = true;
         if (c->m_enabledCalled) {
             c->m_enabledCalled = false;
-            c->OnDisable();
+            Call(c, &Component::OnDisable, "OnDisable");
         }
         Routines::StopAll(c);
-        if (c->m_awoken) c->OnDestroy();
+        if (c->m_awoken) Call(c, &Component::OnDestroy, "OnDestroy");
         Unlist(c);
         GameObject* go = c->gameObject();
         auto& list = go->m_components;
@@ -540,14 +360,14 @@ void World::DestroyImmediate(Object* object) {
             c->m_destroying = true;
             if (c->m_enabledCalled) {
                 c->m_enabledCalled = false;
-                c->OnDisable();
+                Call(c, &Component::OnDisable, "OnDisable");
             }
             Routines::StopAll(c);
         }
     for (GameObject* g : tree)
         for (size_t i = 1; i < g->m_components.size(); ++i) {
             Component* c = g->m_components[i].get();
-            if (c->m_awoken) c->OnDestroy();
+            if (c->m_awoken) Call(c, &Component::OnDestroy, "OnDestroy");
         }
     Transform* t = go->transform();
     if (t->parent()) t->DetachFromParent();
@@ -569,13 +389,14 @@ void World::DestroyImmediate(Object* object) {
 
 void World::DestroyScene(int sceneId) {
     std::vector<GameObject*> doomed;
-    for (GameObject* r : W().roots)
-        if (sceneId == -2 || r->m_scene == sceneId || (sceneId == -3 && r->m_scene != 0)) doomed.push_back(r);
+    for (GameObject* r : Lists().roots)
+        if (r && (sceneId == -2 || r->m_scene == sceneId || (sceneId == -3 && r->m_scene != 0)))
+            doomed.push_back(r);
     for (GameObject* r : doomed) DestroyImmediate(r);
 }
 
 void World::Clear() {
-    WorldState& w = W();
+    WorldState& w = Lists();
     DestroyScene(-2);
     // Templates are not roots of the world; destroy them too.
     std::vector<GameObject*> rest;
@@ -586,22 +407,34 @@ void World::Clear() {
     w.destroys.clear();
     w.components.clear();
     w.holes = 0;
+    w.roots.clear();
+    w.rootHoles = 0;
     w.pendingStart.clear();
     w.batchQueue.clear();
     w.batchDepth = 0;
+    w.walking = 0;
+    w.startCursor = 0;
     w.currentScene = 1;
 }
 
-int World::currentScene() { return W().currentScene; }
-void World::SetCurrentScene(int sceneId) { W().currentScene = sceneId; }
-const std::vector<GameObject*>& World::roots() { return W().roots; }
+// ---------------------------------------------------------------- queries
+
+int World::currentScene() { return Lists().currentScene; }
+void World::SetCurrentScene(int sceneId) { Lists().currentScene = sceneId; }
+
+const std::vector<GameObject*>& World::roots() {
+    WorldState& w = Lists();
+    if (w.rootHoles) Squeeze(w.roots, w.rootHoles, [](GameObject* g) -> int& { return g->m_rootIndex; });
+    return w.roots;
+}
+
 size_t World::ObjectCount() {
     size_t n = 0;
-    for (auto& [ptr, owned] : W().owned)
+    for (auto& [ptr, owned] : Lists().owned)
         if (!ptr->isTemplate()) ++n;
     return n;
 }
-size_t World::ComponentCount() { return W().components.size() - W().holes; }
+size_t World::ComponentCount() { return Lists().components.size() - Lists().holes; }
 
 void World::ForEach(const std::function<void(GameObject*)>& visit, bool includeInactive) {
     std::function<void(GameObject*)> walk = [&](GameObject* g) {
@@ -610,8 +443,10 @@ void World::ForEach(const std::function<void(GameObject*)>& visit, bool includeI
         visit(g);
         for (Transform* t : g->transform()->children()) walk(t->gameObject());
     };
-    std::vector<GameObject*> roots = W().roots;
-    for (GameObject* r : roots) walk(r);
+    // A copy: visits may create or destroy roots.
+    std::vector<GameObject*> roots = Lists().roots;
+    for (GameObject* r : roots)
+        if (r && r->IsAlive()) walk(r);
 }
 
 uint64_t World::StateHash() {
@@ -636,11 +471,11 @@ uint64_t World::StateHash() {
 }
 
 int World::AddFixedStepHook(std::function<void()> hook) {
-    WorldState& w = W();
+    WorldState& w = Lists();
     w.fixedHooks.emplace(w.nextHook, std::move(hook));
     return w.nextHook++;
 }
 
-void World::RemoveFixedStepHook(int id) { W().fixedHooks.erase(id); }
+void World::RemoveFixedStepHook(int id) { Lists().fixedHooks.erase(id); }
 
 } // namespace engine

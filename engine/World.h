@@ -27,7 +27,11 @@ public:
         Batch& operator=(const Batch&) = delete;
     };
 
-    /// Frame phases, called by the loop in this order.
+    /// Frame phases, called by the loop in this order. A hook that throws is
+    /// logged (its first few errors per component) and survived like an error in
+    /// a routine: the frame goes on, and the component keeps getting its hooks,
+    /// so one bad reply or value does not switch a part of the game off for the
+    /// rest of the session.
     static void RunStarts();
     static void RunFixedUpdate();
     static void RunUpdate();
@@ -64,6 +68,10 @@ public:
     using CloneMap = std::unordered_map<const Object*, Object*>;
 
 private:
+    static void Call(Component* component, void (Component::*hook)(), const char* hookName);
+    static void HookFailed(Component* component, const char* hookName, const char* what);
+    static void RunPhase(void (Component::*hook)(), const char* hookName);
+    static void AwaitStart(Component* component);
     static void Wake(Component* component);
     static void Keep(GameObject* object);
     static void Unlist(Component* component);

@@ -20,11 +20,8 @@ StoredProfile ProfileRepair::LoadOrRepair() {
     // identity aside with the text and start as a new player; the old record
     // stays intact for the restore screen.
     for (const char* key : {GameClient::kClientIdKey, GameClient::kClientUNKey, GameClient::kClientNoKey,
-                            GameClient::kClientKeyKey}) {
-        if (!engine::Prefs::HasKey(key)) continue;
-        engine::Prefs::SetString(std::string(key) + "-Damaged", engine::Prefs::GetString(key));
-        engine::Prefs::DeleteKey(key);
-    }
+                            GameClient::kClientKeyKey})
+        engine::Prefs::SetAside(key);
     GameClient::ForgetCachedIdentity();
     out.existed = false;
     out.repaired = true;

@@ -174,11 +174,11 @@ void RangeDirector::Awake() {
         Instrument* killed = r.KilledIns.Get();
         if (!killed) return;
         const bool isPlayer = killed == ThePlayer.Get();
-        TraceRange("kill " + killed->gameObject()->name + " by " + (r.KillerIns.Get() == ThePlayer.Get() ? "player" : "range") +
-                   " " + WeaponName(r.missileIndex));
         // Units that are not the range's own come back their own way.
         if (!isPlayer && std::find(Dummies.begin(), Dummies.end(), engine::Handle<Instrument>(killed)) == Dummies.end())
             return;
+        TraceRange("kill " + killed->gameObject()->name + " by " + (r.KillerIns.Get() == ThePlayer.Get() ? "player" : "range") +
+                   " " + WeaponName(r.missileIndex));
         // The player's own death hides its fighter; a dummy is hidden here.
         if (!isPlayer) killed->gameObject()->SetActive(false);
         m_respawns.push_back({r.KilledIns, m_clock + (isPlayer ? PlayerRespawnDelay : DummyRespawnDelay)});

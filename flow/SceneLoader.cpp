@@ -11,7 +11,7 @@
 namespace {
 /// Endless and online missions fly in any of the three weathers, one chance in three each.
 WeatherCondition DrawWeather() {
-    return static_cast<WeatherCondition>(engine::Random::Range(0, 2));
+    return static_cast<WeatherCondition>(engine::Random::Sim().Range(0, 2));
 }
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "server/Api.h"
 
+#include "core/ServerLink.h"
+
 #include "server/SaveCode.h"
 
 #include <nlohmann/json.hpp>
@@ -125,6 +127,24 @@ std::optional<int64_t> JsonInt(const json& o, const char* key, std::string* erro
     return v;
 }
 
+// The reply `o` plus "client_key", left as a placeholder for Api::Reveal.
+Reply WithKey(const json& o, const std::string& id) {
+    std::string body = o.dump();
+    body.pop_back();
+    body += ",\"client_key\":\"";
+    body += '\x01';
+    body += "\"}";
+    Reply r{200, "application/json", std::move(body)};
+    r.KeyRecord = id;
+    return r;
+}
+
+Reply TooMany(std::string text, int seconds) {
+    Reply r{429, "text/plain; charset=utf-8", std::move(text)};
+    r.RetryAfterSeconds = std::max(1, seconds);
+    return r;
+}
+
 } // namespace
 
 Reply TextReply(int status, std::string body) { return Reply{status, "text/plain; charset=utf-8", std::move(body)}; }
@@ -163,9 +183,31 @@ Api::Api(Storage& storage, const FileStore& files, ApiSettings settings)
     : m_storage(storage),
       m_files(files),
       m_settings(std::move(settings)),
-      m_restoreByAddress(m_settings.RestoresPerAddress, m_settings.RestoreWindow),
-      m_restoreByPlayer(m_settings.RestoresPerPlayer, m_settings.RestoreWindow),
-      m_invitesByAddress(m_settings.InvitesPerAddress, m_settings.InviteWindow) {}
+      m_keys(m_settings.KeySecret),
+      m_restores(RestoreLimits{m_settings.RestoresPerAddress, m_settings.WrongRestoresPerAddress,
+                               m_settings.RestoresPerPlayer, m_settings.RestoreWindow, m_settings.RestoreBackOff,
+                               m_settings.LongestRestoreBackOff}),
+      m_invitesByAddress(m_settings.InvitesPerAddress, m_settings.InviteWindow),
+      m_invitesByTarget(m_settings.InvitesPerTarget, m_settings.InviteTargetWindow) {}
+
+// The key's place in a reply: a byte JSON text never holds unescaped, so
+// nothing a player wrote can stand for it.
+constexpr char kKeyPlaceholder = '\x01';
+
+Reply Api::Reveal(Reply reply) const {
+    if (reply.KeyRecord.empty()) return reply;
+    size_t at = reply.Body.find(kKeyPlaceholder);
+    if (at != std::string::npos) reply.Body.replace(at, 1, m_keys.KeyOf(reply.KeyRecord));
+    reply.KeyRecord.clear();
+    return reply;
+}
+
+std::optional<Reply> Api::RefuseKey(const ApiRequest& r, const StoredClient& c) const {
+    if (r.ClientKey.empty()) return TextReply(403, "client key required");
+    if (c.KeyHash.empty()) return TextReply(403, "this record has no key yet: restore it with its save code");
+    if (!ClientKeys::Matches(r.ClientKey, c.KeyHash)) return TextReply(403, "wrong client key");
+    return std::nullopt;
+}
 
 bool Api::HasEffects(const ApiRequest& r) {
     if (r.Method == "PUT") return true;
@@ -179,9 +221,8 @@ std::string Api::LogPath(const ApiRequest& r) {
     for (size_t i = 0; i < r.Path.size(); ++i) {
         if (i > 0) out += '/';
         out += r.Path[i];
-        // The restore request carries the save code: only its action is logged.
-        if (i == 0 && r.Path[0] == "client_restore") break;
     }
+    out = serverlink::LogSafeAction(out);
     if (out.size() > 160) out = out.substr(0, 160) + "...";
     for (char& c : out) {
         auto u = static_cast<unsigned char>(c);
@@ -289,9 +330,10 @@ Reply Api::ClientNew(const ApiRequest& r) {
     ProfileParse p = ParseProfile(*body);
     if (!p.Error.empty()) return BadRequest(p.Error);
     StoredClient c = m_storage.CreateClient(p.Values, [](int64_t no) { return MakeSaveCode(no); });
+    m_storage.SetKeyHash(c.Id, ClientKeys::Hash(m_keys.KeyOf(c.Id)));
     // The game reads these three as texts.
     json o = {{"client_id", c.Id}, {"client_un", c.Un}, {"client_no", std::to_string(c.No)}};
-    return JsonReply(o.dump());
+    return WithKey(o, c.Id);
 }
 
 Reply Api::ClientLoad(const ApiRequest& r) {
@@ -299,6 +341,7 @@ Reply Api::ClientLoad(const ApiRequest& r) {
     if (!IsClientId(id)) return BadRequest("bad client id");
     auto c = m_storage.LoadClient(id);
     if (!c) return TextReply(200, "none");
+    if (auto refused = RefuseKey(r, *c)) return *refused;
     if (c->Locked) return TextReply(200, "locked");
     json o = ProfileObject(*c);
     o["_id"] = c->Id;
@@ -316,6 +359,7 @@ Reply Api::ClientUpdate(const ApiRequest& r) {
     if (!p.Error.empty()) return BadRequest(p.Error);
     auto c = m_storage.LoadClient(id);
     if (!c) return TextReply(200, "none");
+    if (auto refused = RefuseKey(r, *c)) return *refused;
     if (c->Locked) return TextReply(200, "locked");
     if (!m_storage.UpdateClient(id, p.Values)) return TextReply(200, "none");
     // The stored values of the sent keys, so a capped value can be seen.
@@ -332,16 +376,20 @@ Reply Api::ClientRestore(const ApiRequest& r) {
     if (!IsSaveCodeForm(code)) return BadRequest("bad save code");
     std::string error;
     if (!ParseBody(r.Body, true, &error)) return BadRequest(error);
-    // Both limits count every attempt, so guessing a PIN takes far longer than playing.
-    if (!m_restoreByAddress.Allow(r.Address) || !m_restoreByPlayer.Allow(std::to_string(*no)))
-        return TextReply(429, "too many restore attempts");
+    // Guessing a PIN takes far longer than playing, and never shuts the owner out.
+    if (int wait = m_restores.SecondsToWait(r.Address, *no)) return TooMany("too many restore attempts", wait);
     auto c = m_storage.LoadClientByNo(*no);
-    if (!c || c->Locked || !SameSaveCode(c->Un, code)) return TextReply(200, "none");
+    const bool right = c && SameSaveCode(c->Un, code);
+    m_restores.Record(r.Address, *no, right);
+    if (!right || c->Locked) return TextReply(200, "none");
+    // The save code proves the owner: a record from before keys gets its key here.
+    const std::string hash = ClientKeys::Hash(m_keys.KeyOf(c->Id));
+    if (c->KeyHash != hash) m_storage.SetKeyHash(c->Id, hash);
     json o = ProfileObject(*c);
     o["_id"] = c->Id;
     o["client_un"] = c->Un;
     o["client_no"] = std::to_string(c->No);
-    return JsonReply(o.dump());
+    return WithKey(o, c->Id);
 }
 
 Reply Api::FindOpponents(const ApiRequest& r) {
@@ -462,6 +510,7 @@ Reply Api::Later(const ApiRequest& r) {
     if (!IsClientId(id)) return BadRequest("bad client id");
     auto c = m_storage.LoadClient(id);
     if (!c) return TextReply(200, "none");
+    if (auto refused = RefuseKey(r, *c)) return *refused;
     if (c->Locked) return TextReply(200, "locked");
     auto later = m_storage.TakeLater(id);
     if (!later) return TextReply(200, "none");
@@ -476,9 +525,18 @@ Reply Api::ClientInvite(const ApiRequest& r) {
     if (!ParseInteger(r.Path[2], 0, 1'000'000)) return BadRequest("bad invite prize");
     std::string error;
     if (!ParseBody(r.Body, true, &error)) return BadRequest(error);
-    if (!m_invitesByAddress.Allow(r.Address)) return TextReply(429, "too many invites");
+    // The key names the player who redeems the invite.
+    if (r.ClientKey.empty()) return TextReply(403, "client key required");
+    auto redeemer = m_storage.LoadClientByKeyHash(ClientKeys::Hash(r.ClientKey));
+    if (!redeemer || !ClientKeys::Matches(r.ClientKey, redeemer->KeyHash)) return TextReply(403, "wrong client key");
+    if (redeemer->No == *no) return TextReply(409, "an invite cannot be redeemed by its own player");
+    if (!m_invitesByAddress.Allow(r.Address)) return TooMany("too many invites", 60);
     auto c = m_storage.LoadClientByNo(*no);
-    if (!c || c->Locked || !m_storage.AddInvite(*no)) return TextReply(200, "none");
+    if (!c || c->Locked) return TextReply(200, "none");
+    const std::string target = std::to_string(*no);
+    if (!m_invitesByTarget.Allow(target))
+        return TooMany("too many invites for this player", m_invitesByTarget.SecondsToWait(target));
+    if (!m_storage.AddInvite(*no)) return TextReply(200, "none");
     auto after = m_storage.LoadClientByNo(*no);
     const ProfileValue* count = after ? ValueOf(*after, "inv_cnt") : nullptr;
     json o = {{"client_no", std::to_string(*no)}, {"inv_cnt", count ? std::get<int64_t>(*count) : 0}};
@@ -532,6 +590,7 @@ Reply Api::GameOver(const ApiRequest& r) {
 
     auto c = m_storage.LoadClient(g.Id);
     if (!c) return TextReply(200, "none");
+    if (auto refused = RefuseKey(r, *c)) return *refused;
     if (c->Locked) return TextReply(200, "locked");
     if (!m_storage.RecordGameOver(g)) return TextReply(200, "none");
     return TextReply(200, "ok");

@@ -2,11 +2,14 @@
 // The game server's requests: "/api/{project}/{action}..." with the action
 // path split into segments. Every value is checked before anything is stored;
 // a bad one gets 400 with the reason as the body.
+#include "server/ClientKeys.h"
 #include "server/FileStore.h"
 #include "server/RateLimiter.h"
+#include "server/RestoreGuard.h"
 #include "server/Storage.h"
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,13 +20,23 @@ namespace server {
 struct ApiSettings {
     /// The common database's file name, handed out as the remote-configuration value "db_name".
     std::string DbName = "CommonDB.info";
-    /// Restore attempts allowed per address and per player number in one window.
-    int RestoresPerAddress = 20;
-    int RestoresPerPlayer = 10;
+    /// Restore tries per address in one window (right or wrong), and wrong ones.
+    int RestoresPerAddress = 30;
+    int WrongRestoresPerAddress = 10;
+    /// Wrong codes on one player number before it backs off (for the addresses that sent them).
+    int RestoresPerPlayer = 3;
     std::chrono::seconds RestoreWindow{3600};
+    /// The number's first back-off, doubled with each further wrong code up to the longest.
+    std::chrono::seconds RestoreBackOff{2};
+    std::chrono::seconds LongestRestoreBackOff{600};
     /// Redeemed invites allowed per address in one window.
     int InvitesPerAddress = 30;
     std::chrono::seconds InviteWindow{3600};
+    /// Redeemed invites one player can receive in one window.
+    int InvitesPerTarget = 10;
+    std::chrono::seconds InviteTargetWindow{24 * 3600};
+    /// The secret the records' keys derive from (at least 32 bytes); empty: a random one for this run.
+    std::string KeySecret;
 };
 
 /// One request as the HTTP front hands it over.
@@ -37,6 +50,8 @@ struct ApiRequest {
     std::string Body;
     /// The caller's address, for the rate limits.
     std::string Address;
+    /// The X-Client-Key header; empty when none came.
+    std::string ClientKey;
 };
 
 class Api {
@@ -45,6 +60,10 @@ public:
 
     /// Answers one request. Storage failures throw; the HTTP front answers them with 500.
     Reply Handle(const ApiRequest& request);
+
+    /// Puts the record's key into a reply that hands it out (Handle leaves a placeholder,
+    /// so a recorded reply never holds the key).
+    Reply Reveal(Reply reply) const;
 
     /// Whether the request changes records, so that a request id applies it only once.
     static bool HasEffects(const ApiRequest& request);
@@ -69,13 +88,16 @@ private:
     Reply ClientInvite(const ApiRequest& r);
     Reply GameOver(const ApiRequest& r);
     Reply Debug(const ApiRequest& r);
+    /// 403 unless the request carries the record's key.
+    std::optional<Reply> RefuseKey(const ApiRequest& r, const StoredClient& c) const;
 
     Storage& m_storage;
     const FileStore& m_files;
     ApiSettings m_settings;
-    RateLimiter m_restoreByAddress;
-    RateLimiter m_restoreByPlayer;
+    ClientKeys m_keys;
+    RestoreGuard m_restores;
     RateLimiter m_invitesByAddress;
+    RateLimiter m_invitesByTarget;
 };
 
 /// Reply helpers.

@@ -1,22 +1,13 @@
 #include "server/GameServer.h"
 
 #include "server/AddressPage.h"
+#include "server/HttpFront.h"
 
-#include <httplib.h>
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <atomic>
-#include <charconv>
-#include <filesystem>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <mutex>
 #include <thread>
@@ -26,9 +17,6 @@ namespace server {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Every path, control characters included ('.' stops at a line break), so our own checks see them all.
-constexpr const char* kAnyPath = R"([\s\S]*)";
 
 constexpr const char* kGarbage = "<<\x01 not json, not cipher text \xff>>";
 
@@ -60,9 +48,11 @@ std::vector<std::string> SplitPath(std::string_view path) {
     return parts;
 }
 
-// What a repeat of a request id must match: method, path and body, hashed so
-// no credential from a path is kept in the record.
-std::string Fingerprint(std::string_view method, std::string_view path, std::string_view body) {
+// What a repeat of a request id must match: method, path, body and the
+// record's key, hashed so no credential from a path or a header is kept in the
+// record. A repeat with another key (or none) is another request.
+std::string Fingerprint(std::string_view method, std::string_view path, std::string_view body,
+                        std::string_view clientKey) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int len = 0;
     EVP_MD_CTX* ctx = EVP_MD_CTX_new();
@@ -72,6 +62,8 @@ std::string Fingerprint(std::string_view method, std::string_view path, std::str
     EVP_DigestUpdate(ctx, path.data(), path.size());
     EVP_DigestUpdate(ctx, "\n", 1);
     EVP_DigestUpdate(ctx, body.data(), body.size());
+    EVP_DigestUpdate(ctx, "\n", 1);
+    EVP_DigestUpdate(ctx, clientKey.data(), clientKey.size());
     EVP_DigestFinal_ex(ctx, digest, &len);
     EVP_MD_CTX_free(ctx);
     static const char kHex[] = "0123456789abcdef";
@@ -92,62 +84,26 @@ std::string Printable(std::string_view s) {
     return out;
 }
 
-// Hangs up on the caller of `req` without a reply: finds the connection's socket
-// by its two ends and shuts it down. httplib then fails to write and closes it.
-void DropConnection(const httplib::Request& req) {
-    auto endText = [](const sockaddr_storage& a, int* port) {
-        char text[INET6_ADDRSTRLEN] = {};
-        if (a.ss_family == AF_INET) {
-            const auto* in = reinterpret_cast<const sockaddr_in*>(&a);
-            inet_ntop(AF_INET, &in->sin_addr, text, sizeof text);
-            *port = ntohs(in->sin_port);
-        } else if (a.ss_family == AF_INET6) {
-            const auto* in6 = reinterpret_cast<const sockaddr_in6*>(&a);
-            inet_ntop(AF_INET6, &in6->sin6_addr, text, sizeof text);
-            *port = ntohs(in6->sin6_port);
-        }
-        return std::string(text);
-    };
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
-        int fd = -1;
-        const std::string name = entry.path().filename().string();
-        auto [p, err] = std::from_chars(name.data(), name.data() + name.size(), fd);
-        if (err != std::errc() || fd < 0) continue;
-        struct stat st {};
-        if (fstat(fd, &st) != 0 || !S_ISSOCK(st.st_mode)) continue;
-        sockaddr_storage local{}, peer{};
-        socklen_t localLen = sizeof local, peerLen = sizeof peer;
-        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLen) != 0) continue;
-        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLen) != 0) continue;
-        int localPort = -1, peerPort = -1;
-        std::string localAddr = endText(local, &localPort);
-        std::string peerAddr = endText(peer, &peerPort);
-        if (localPort == req.local_port && peerPort == req.remote_port && peerAddr == req.remote_addr &&
-            localAddr == req.local_addr) {
-            shutdown(fd, SHUT_RDWR);
-            return;
-        }
-    }
-}
-
 } // namespace
-
-// httplib listens with a backlog of 5: a burst of connections beyond that
-// loses its SYNs and waits a second for the retry. Listening again on the same
-// socket raises the backlog.
-class ListeningServer final : public httplib::Server {
-public:
-    void RaiseBacklog(int backlog) {
-        if (svr_sock_ != INVALID_SOCKET) ::listen(svr_sock_, backlog);
-    }
-};
 
 struct GameServer::Impl {
     Impl(Storage& storage, const FileStore& files, GameServerSettings s)
-        : storage(storage), files(files), settings(std::move(s)), api(storage, files, settings.Api) {
+        : storage(storage), files(files), settings(std::move(s)), api(storage, files, settings.Api),
+          front(FrontSettings(settings), [this](const FrontRequest& r) { return Serve(r); }) {
         faults = settings.InitialFaults;
         projectLower = Lower(settings.Project);
+    }
+
+    static HttpFrontSettings FrontSettings(const GameServerSettings& s) {
+        HttpFrontSettings f;
+        f.Host = s.Host;
+        f.Port = s.Port;
+        f.Workers = std::max(1, s.Threads);
+        f.HeaderSeconds = s.HeaderSeconds;
+        f.IdleSeconds = std::max(0.1, s.KeepAliveSeconds);
+        f.MaxConnectionsPerAddress = std::max(1, s.MaxConnectionsPerAddress);
+        f.MaxBodyBytes = s.MaxBodyBytes;
+        return f;
     }
 
     Faults CurrentFaults() {
@@ -167,18 +123,11 @@ struct GameServer::Impl {
         settings.RequestLog(line);
     }
 
-    // Sleeps for the delay switch, but wakes at once when the server stops.
-    void Delay(double seconds) {
-        if (seconds <= 0) return;
-        std::unique_lock lock(stopMutex);
-        stopCv.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return stopping; });
-    }
-
-    Reply Route(const httplib::Request& req, const std::string& body, std::string* logPath) {
-        const std::string& path = req.path;
+    Reply Route(const FrontRequest& req, std::string* logPath) {
+        const std::string& path = req.Path;
         *logPath = Printable(path);
-        if (req.method == "GET" && Lower(path) == "/games/" + projectLower + ".php") return AddressPage();
-        if (req.method == "GET" && path == "/country") {
+        if (req.Method == "GET" && Lower(path) == "/games/" + projectLower + ".php") return AddressPage();
+        if (req.Method == "GET" && path == "/country") {
             nlohmann::json o = {{"countryCode", settings.Country}};
             return JsonReply(o.dump());
         }
@@ -188,21 +137,23 @@ struct GameServer::Impl {
             return TextReply(404, "not found");
 
         ApiRequest r;
-        r.Method = req.method;
+        r.Method = req.Method;
         r.Path.assign(parts.begin() + 3, parts.end());
-        for (const auto& [k, v] : req.params) r.Query.emplace_back(k, v);
-        r.Body = body;
-        r.Address = req.remote_addr;
+        r.Query = req.Query;
+        r.Body = req.Body;
+        r.Address = req.RemoteAddress;
+        if (const std::string* key = req.Header(kClientKeyHeader)) r.ClientKey = *key;
         *logPath = "/api/" + Printable(parts[2]) + "/" + Api::LogPath(r);
 
         std::string requestId;
-        if (req.has_header(kRequestIdHeader)) {
-            requestId = req.get_header_value(kRequestIdHeader);
+        if (const std::string* id = req.Header(kRequestIdHeader)) {
+            requestId = *id;
             if (!IsRequestId(requestId)) return BadRequest("bad request id");
         }
-        if (!Api::HasEffects(r)) return api.Handle(r);
-        std::string fingerprint = requestId.empty() ? std::string() : Fingerprint(r.Method, path, body);
-        return storage.ApplyOnce(requestId, fingerprint, [&] { return api.Handle(r); });
+        if (!Api::HasEffects(r)) return api.Reveal(api.Handle(r));
+        std::string fingerprint =
+            requestId.empty() ? std::string() : Fingerprint(r.Method, path, req.Body, r.ClientKey);
+        return api.Reveal(storage.ApplyOnce(requestId, fingerprint, [&] { return api.Handle(r); }));
     }
 
     Reply AddressPage() {
@@ -213,31 +164,49 @@ struct GameServer::Impl {
         return TextReply(200, *text);
     }
 
-    enum class Body { None, Read, TooLarge, Multipart, Failed };
-
-    void Serve(const httplib::Request& req, httplib::Response& res, const std::string* body, Body state) {
+    FrontResponse Serve(const FrontRequest& req) {
         const auto start = Clock::now();
-        const Faults f = CurrentFaults();
-        Reply reply;
-        std::string logPath = Printable(req.path);
-        if (f.Drop) {
-            DropConnection(req);
-            LogLine(req.method + " " + logPath + " (connection dropped)", 0, 0);
-            return;
+        const std::string method = Printable(req.Method);
+        std::string logPath = Printable(req.Path);
+        auto answer = [](const Reply& r) {
+            FrontResponse out;
+            out.Status = r.Status;
+            out.ContentType = r.ContentType;
+            out.Body = r.Body;
+            if (r.RetryAfterSeconds > 0) out.Headers.emplace_back("Retry-After", std::to_string(r.RetryAfterSeconds));
+            return out;
+        };
+        if (req.Method != "GET" && req.Method != "PUT") {
+            const bool known = req.Method == "POST" || req.Method == "DELETE" || req.Method == "PATCH" ||
+                               req.Method == "OPTIONS";
+            Reply r = known ? TextReply(405, "method not allowed") : BadRequest("unknown method");
+            LogLine(method + " " + logPath, r.Status, 0);
+            return answer(r);
         }
+        const Faults f = CurrentFaults();
+        if (f.Drop) {
+            LogLine(method + " " + logPath + " (connection dropped)", 0, 0);
+            FrontResponse drop;
+            drop.Drop = true;
+            return drop;
+        }
+        Reply reply;
+        using Problem = FrontRequest::Problem;
         if (f.Status != 0) {
             reply = TextReply(f.Status, "forced status " + std::to_string(f.Status));
         } else if (f.Garbage) {
             reply = TextReply(200, kGarbage);
-        } else if (state == Body::TooLarge) {
+        } else if (req.BodyProblem == Problem::TooLarge) {
             reply = TextReply(413, "request too large");
-        } else if (state == Body::Multipart) {
+        } else if (req.BodyProblem == Problem::Multipart) {
             reply = BadRequest("multipart bodies are not accepted");
-        } else if (state == Body::Failed) {
+        } else if (req.BodyProblem == Problem::BadBody) {
             reply = BadRequest("could not read the request body");
+        } else if (req.BodyProblem == Problem::BadFraming) {
+            reply = BadRequest(req.ProblemText);
         } else {
             try {
-                reply = Route(req, body ? *body : std::string(), &logPath);
+                reply = Route(req, &logPath);
             } catch (const std::exception& e) {
                 if (settings.RequestLog) {
                     std::lock_guard lock(logMutex);
@@ -246,71 +215,19 @@ struct GameServer::Impl {
                 reply = TextReply(500, "server error");
             }
         }
-        Delay(f.DelaySeconds);
-        res.status = reply.Status;
-        res.set_content(reply.Body, reply.ContentType);
-        // The rest of a body that was not read must not be taken for the next request.
-        if (state == Body::TooLarge || state == Body::Multipart || state == Body::Failed)
-            res.set_header("Connection", "close");
         auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-        LogLine(req.method + " " + logPath, reply.Status, ms);
-    }
-
-    void Setup() {
-        const int threads = std::max(4, settings.Threads);
-        http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
-        http.set_payload_max_length(settings.MaxBodyBytes);
-        http.set_keep_alive_max_count(10000);
-        http.set_keep_alive_timeout(std::max(1, settings.KeepAliveSeconds));
-        http.set_read_timeout(10, 0);
-        http.set_write_timeout(10, 0);
-        http.set_tcp_nodelay(true);
-        http.Get(kAnyPath, [this](const httplib::Request& req, httplib::Response& res) {
-            Serve(req, res, nullptr, Body::None);
-        });
-        http.Put(kAnyPath, [this](const httplib::Request& req, httplib::Response& res,
-                              const httplib::ContentReader& reader) {
-            std::string body;
-            bool tooLarge = false;
-            Body state = Body::Read;
-            if (req.is_multipart_form_data()) {
-                state = Body::Multipart;
-            } else {
-                // Chunked bodies carry no length up front, so the limit is kept here as they arrive.
-                bool ok = reader([&](const char* data, size_t len) {
-                    if (body.size() + len > settings.MaxBodyBytes) {
-                        tooLarge = true;
-                        return false;
-                    }
-                    body.append(data, len);
-                    return true;
-                });
-                if (tooLarge || (!ok && res.status == 413)) state = Body::TooLarge;
-                else if (!ok) state = Body::Failed;
-            }
-            Serve(req, res, &body, state);
-        });
-        auto notAllowed = [this](const httplib::Request& req, httplib::Response& res) {
-            res.status = 405;
-            res.set_content("method not allowed", "text/plain; charset=utf-8");
-            LogLine(req.method + " " + Printable(req.path), 405, 0);
-        };
-        http.Post(kAnyPath, notAllowed);
-        http.Delete(kAnyPath, notAllowed);
-        http.Patch(kAnyPath, notAllowed);
-        http.Options(kAnyPath, notAllowed);
-        http.set_exception_handler([this](const httplib::Request& req, httplib::Response& res, std::exception_ptr) {
-            res.status = 500;
-            res.set_content("server error", "text/plain; charset=utf-8");
-            LogLine(req.method + " " + Printable(req.path), 500, 0);
-        });
+        ms += static_cast<int64_t>(f.DelaySeconds * 1000);
+        LogLine(method + " " + logPath, reply.Status, ms);
+        FrontResponse out = answer(reply);
+        out.DelaySeconds = f.DelaySeconds;
+        return out;
     }
 
     Storage& storage;
     const FileStore& files;
     GameServerSettings settings;
     Api api;
-    ListeningServer http;
+    HttpFront front;
     std::string projectLower;
     int port = -1;
     std::thread thread;
@@ -318,52 +235,35 @@ struct GameServer::Impl {
     mutable std::mutex faultMutex;
     Faults faults;
     std::mutex logMutex;
-    std::mutex stopMutex;
-    std::condition_variable stopCv;
-    bool stopping = false;
 };
 
 GameServer::GameServer(Storage& storage, const FileStore& files, GameServerSettings settings)
-    : m_impl(std::make_unique<Impl>(storage, files, std::move(settings))) {
-    m_impl->Setup();
-}
+    : m_impl(std::make_unique<Impl>(storage, files, std::move(settings))) {}
 
 GameServer::~GameServer() { Stop(); }
 
 int GameServer::Bind() {
     if (m_impl->port > 0) return m_impl->port;
-    const auto& s = m_impl->settings;
-    if (s.Port == 0) {
-        m_impl->port = m_impl->http.bind_to_any_port(s.Host);
-    } else {
-        m_impl->port = m_impl->http.bind_to_port(s.Host, s.Port) ? s.Port : -1;
-    }
+    m_impl->port = m_impl->front.Bind();
     if (m_impl->port <= 0) m_impl->port = -1;
-    else m_impl->http.RaiseBacklog(1024);
     return m_impl->port;
 }
 
 bool GameServer::Start() {
     if (Bind() < 0) return false;
-    m_impl->thread = std::thread([this] { m_impl->http.listen_after_bind(); });
-    // Stop() only reaches a server that is already listening.
-    for (int i = 0; i < 2000 && !m_impl->http.is_running(); ++i)
+    m_impl->thread = std::thread([this] { m_impl->front.Run(); });
+    for (int i = 0; i < 2000 && !m_impl->front.Running(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return m_impl->http.is_running();
+    return m_impl->front.Running();
 }
 
 bool GameServer::Run() {
     if (Bind() < 0) return false;
-    return m_impl->http.listen_after_bind();
+    return m_impl->front.Run();
 }
 
 void GameServer::Stop() {
-    {
-        std::lock_guard lock(m_impl->stopMutex);
-        m_impl->stopping = true;
-    }
-    m_impl->stopCv.notify_all();
-    m_impl->http.stop();
+    m_impl->front.Stop();
     if (m_impl->thread.joinable()) m_impl->thread.join();
 }
 

@@ -2,6 +2,7 @@
 // The reference game server's HTTP front: the address-refresh page, the
 // country endpoint and "/api/{project}/...", with a request log, request ids
 // applied once, size limits, and fault switches for tests.
+#include "core/ServerLink.h"
 #include "server/Api.h"
 
 #include <functional>
@@ -35,10 +36,14 @@ struct GameServerSettings {
     std::string CipherPassword;
     /// The country endpoint's "countryCode".
     std::string Country = "ZZ";
-    /// Worker threads: each open connection holds one.
-    int Threads = 96;
+    /// Worker threads that answer complete requests (connections do not hold one).
+    int Threads = 16;
     /// How long an idle connection is kept open for the next request.
-    int KeepAliveSeconds = 2;
+    double KeepAliveSeconds = 2;
+    /// A request's whole head must arrive within this time of its first byte.
+    double HeaderSeconds = 5;
+    /// Open connections per caller address; beyond it a connection gets 503 and is closed.
+    int MaxConnectionsPerAddress = 32;
     /// Largest request body accepted.
     size_t MaxBodyBytes = 64 * 1024;
     Faults InitialFaults;
@@ -60,7 +65,7 @@ public:
     bool Start();
     /// Serves on this thread until Stop (binding first when needed); false when it could not bind.
     bool Run();
-    /// Stops listening, wakes delayed replies and waits for the workers.
+    /// Stops listening and waits for the workers; delayed replies are not sent.
     void Stop();
 
     int Port() const;
@@ -71,6 +76,8 @@ public:
 
     /// The request-id header the game sends with every packet.
     static constexpr const char* kRequestIdHeader = "X-Request-Id";
+    /// The header that carries a record's key.
+    static constexpr const char* kClientKeyHeader = serverlink::kClientKeyHeader;
 
 private:
     struct Impl;

@@ -1,4 +1,5 @@
 // airfight-server: the reference game server.
+#include "server/ClientKeys.h"
 #include "server/FileStore.h"
 #include "server/GameServer.h"
 #include "server/ServerOptions.h"
@@ -64,6 +65,18 @@ int main(int argc, char** argv) {
         if (!ec) options.ExtraFilesDir = (exe.parent_path().parent_path() / "data").string();
     }
     server::FileStore files(options.FilesDir, options.ExtraFilesDir);
+
+    // The keys must stay the same across restarts, or a restore would hand out a new one.
+    std::string keyFile = options.KeyFile;
+    if (keyFile.empty() && options.DbPath != ":memory:") keyFile = options.DbPath + ".key";
+    if (!keyFile.empty()) {
+        std::string error;
+        options.Server.Api.KeySecret = server::ClientKeys::LoadOrCreateSecret(keyFile, &error);
+        if (options.Server.Api.KeySecret.empty()) {
+            std::fprintf(stderr, "airfight-server: %s\n", error.c_str());
+            return 1;
+        }
+    }
 
     options.Server.RequestLog = [](std::string_view line) {
         std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());

@@ -19,6 +19,8 @@ public:
 
     /// Counts one attempt for `key`; false (and not counted) when the key is over its limit.
     bool Allow(std::string_view key, Clock::time_point now = Clock::now());
+    /// Whole seconds until `key` may try again (0 when it may now).
+    int SecondsToWait(std::string_view key, Clock::time_point now = Clock::now());
 
 private:
     void Forget(Clock::time_point now);

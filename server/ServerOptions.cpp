@@ -57,7 +57,8 @@ const char* ServerUsage() {
            "  --cipher-password PW  password of the address page's cipher (default: the game's settings)\n"
            "  --country CODE        countryCode of the country endpoint (default ZZ)\n"
            "  --db-name NAME        the common database's file name handed out as \"db_name\"\n"
-           "  --threads N           worker threads, one per open connection (default 96)\n"
+           "  --threads N           worker threads that answer requests (default 16)\n"
+           "  --key-file FILE       the secret the records' keys derive from (default: the database file + .key)\n"
            "  --delay SECONDS       answer every request this much later\n"
            "  --status CODE         answer every request with this status\n"
            "  --drop                close every connection without a reply\n"
@@ -121,6 +122,9 @@ ServerOptions ParseServerOptions(const std::vector<std::string>& args, const std
             if (!value(&v) || v.size() < 6 || v.substr(v.size() - 5) != ".info" || !FileStore::IsServedName(v))
                 return fail("--db-name needs a bare file name ending in .info");
             o.Server.Api.DbName = v;
+        } else if (a == "--key-file") {
+            if (!value(&v) || v.empty()) return fail("--key-file needs a file");
+            o.KeyFile = v;
         } else if (a == "--threads") {
             if (!value(&v) || !ParseInt(v, 4, 1024, &o.Server.Threads)) return fail("--threads needs a number 4 to 1024");
         } else if (a == "--delay") {

@@ -11,6 +11,8 @@ struct ServerOptions {
     GameServerSettings Server;
     /// The SQLite file.
     std::string DbPath;
+    /// The secret the records' keys derive from; empty: DbPath + ".key" (none kept for ":memory:").
+    std::string KeyFile;
     /// The folder of served files.
     std::string FilesDir;
     /// A second folder of served files, tried after FilesDir (the build's generated textures).

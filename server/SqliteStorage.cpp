@@ -15,7 +15,10 @@ namespace {
 constexpr int64_t kRequestIdKeepMs = 24LL * 3600 * 1000;
 constexpr int64_t kDebugValuesKept = 10000;
 constexpr int kPruneEvery = 500;
-constexpr int kCheckpointEveryMs = 250;
+// A checkpoint once the log holds this many pages (about 4 MB), and the file
+// is cut back to the limit whenever it is reset.
+constexpr int kCheckpointPages = 1000;
+constexpr int64_t kLogSizeLimitBytes = 4 * 1024 * 1024;
 
 int64_t NowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -139,17 +142,13 @@ SqliteStorage::SqliteStorage(const std::string& path) {
           columns + ")")
              .c_str());
     // A database made before a profile key existed gets the new column.
-    std::set<std::string> have;
-    {
-        Statement info(*this, "PRAGMA table_info(clients)");
-        while (info.Step()) have.insert(info.Text(1));
-    }
-    for (const ProfileKey& k : ProfileKeys()) {
-        if (have.count(k.Name)) continue;
-        std::string type = (k.Kind == ValueKind::Text || k.Kind == ValueKind::List) ? " TEXT" : " INTEGER";
-        Exec(("ALTER TABLE clients ADD COLUMN " + std::string(k.Name) + type).c_str());
-    }
+    for (const ProfileKey& k : ProfileKeys())
+        AddMissingColumn("clients", k.Name,
+                         (k.Kind == ValueKind::Text || k.Kind == ValueKind::List) ? "TEXT" : "INTEGER");
+    // Records made before records had keys keep an empty one until a restore.
+    AddMissingColumn("clients", "key_hash", "TEXT NOT NULL DEFAULT ''");
     Exec("CREATE INDEX IF NOT EXISTS clients_mm ON clients (mm_score)");
+    Exec("CREATE INDEX IF NOT EXISTS clients_key ON clients (key_hash)");
     Exec("CREATE TABLE IF NOT EXISTS game_over ("
          "client_id TEXT PRIMARY KEY REFERENCES clients (id), name TEXT NOT NULL, "
          "trophy INTEGER NOT NULL, mm_score INTEGER NOT NULL, wave INTEGER NOT NULL, xp INTEGER NOT NULL, "
@@ -159,38 +158,40 @@ SqliteStorage::SqliteStorage(const std::string& path) {
     Exec("CREATE TABLE IF NOT EXISTS request_ids ("
          "id TEXT PRIMARY KEY, fingerprint TEXT NOT NULL, status INTEGER NOT NULL, "
          "content_type TEXT NOT NULL, body BLOB NOT NULL, created INTEGER NOT NULL)");
+    AddMissingColumn("request_ids", "key_record", "TEXT NOT NULL DEFAULT ''");
     Exec("CREATE INDEX IF NOT EXISTS request_ids_created ON request_ids (created)");
     Exec("CREATE TABLE IF NOT EXISTS debug_values ("
          "created INTEGER NOT NULL, address TEXT NOT NULL, value TEXT NOT NULL)");
+    // The log is cut back by the writer itself, between its batches: a
+    // checkpoint takes effect only on a connection that sees the log, and
+    // TRUNCATE leaves no long file behind. The size limit is the backstop for
+    // writes that come outside the writer.
+    Exec("PRAGMA wal_autocheckpoint=0");
+    Exec(("PRAGMA journal_size_limit=" + std::to_string(kLogSizeLimitBytes)).c_str());
+    sqlite3_wal_hook(
+        m_db,
+        [](void* self, sqlite3*, const char*, int pages) {
+            static_cast<SqliteStorage*>(self)->m_logPages = pages;
+            return SQLITE_OK;
+        },
+        this);
     m_writer = std::thread([this] { WriterLoop(); });
-    // Checkpoints copy the log back into the file and wait for the disk; a
-    // thread of their own keeps that wait out of the requests.
-    if (JournalMode() == "wal") {
-        Exec("PRAGMA wal_autocheckpoint=0");
-        m_checkpointer = std::thread([this, path] { CheckpointLoop(path); });
-    }
 }
 
-void SqliteStorage::CheckpointLoop(const std::string& path) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        // Without its own connection the checkpoints fall back to the writer.
-        std::lock_guard lock(m_mutex);
-        Exec("PRAGMA wal_autocheckpoint=1000");
-        return;
+void SqliteStorage::AddMissingColumn(const char* table, const std::string& column, const char* type) {
+    {
+        Statement info(*this, std::string("PRAGMA table_info(") + table + ")");
+        while (info.Step())
+            if (info.Text(1) == column) return;
     }
-    sqlite3_busy_timeout(db, 1000);
-    std::unique_lock lock(m_queueMutex);
-    while (!m_stopWriter) {
-        m_checkpointCv.wait_for(lock, std::chrono::milliseconds(kCheckpointEveryMs));
-        if (m_stopWriter) break;
-        lock.unlock();
-        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-        lock.lock();
-    }
-    lock.unlock();
-    sqlite3_close(db);
+    Exec((std::string("ALTER TABLE ") + table + " ADD COLUMN " + column + " " + type).c_str());
+}
+
+void SqliteStorage::CheckpointWhenDue() {
+    if (m_logPages < kCheckpointPages) return;
+    m_logPages = 0;
+    // Nothing else reads through this connection meanwhile (the lock is held), so it completes.
+    sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
 SqliteStorage::~SqliteStorage() {
@@ -199,9 +200,7 @@ SqliteStorage::~SqliteStorage() {
         m_stopWriter = true;
     }
     m_queueCv.notify_all();
-    m_checkpointCv.notify_all();
     if (m_writer.joinable()) m_writer.join();
-    if (m_checkpointer.joinable()) m_checkpointer.join();
     for (auto& [sql, stmt] : m_statements) sqlite3_finalize(stmt);
     sqlite3_close(m_db);
 }
@@ -252,19 +251,23 @@ Reply SqliteStorage::RunUnit(std::string_view requestId, std::string_view finger
                              const std::function<Reply()>& work) {
     Savepoint unit(*this);
     if (!requestId.empty()) {
-        Statement q(*this, "SELECT fingerprint, status, content_type, body FROM request_ids WHERE id = ?");
+        Statement q(*this,
+                    "SELECT fingerprint, status, content_type, body, key_record FROM request_ids WHERE id = ?");
         q.Bind(1, requestId);
         if (q.Step()) {
             if (q.Text(0) != fingerprint) return Reply{409, "text/plain; charset=utf-8", "request id already used"};
-            return Reply{static_cast<int>(q.Int(1)), q.Text(2), q.Text(3)};
+            Reply recorded{static_cast<int>(q.Int(1)), q.Text(2), q.Text(3)};
+            recorded.KeyRecord = q.Text(4);
+            return recorded;
         }
     }
     Reply reply = work();
-    if (!requestId.empty()) {
-        Statement ins(*this, "INSERT INTO request_ids (id, fingerprint, status, content_type, body, created) "
-                             "VALUES (?, ?, ?, ?, ?, ?)");
+    if (!requestId.empty() && reply.Status != 429) {
+        Statement ins(*this, "INSERT INTO request_ids (id, fingerprint, status, content_type, body, created, "
+                             "key_record) VALUES (?, ?, ?, ?, ?, ?, ?)");
         ins.Bind(1, requestId).Bind(2, fingerprint).Bind(3, int64_t{reply.Status});
         ins.Bind(4, std::string_view(reply.ContentType)).Bind(5, std::string_view(reply.Body)).Bind(6, NowMs());
+        ins.Bind(7, std::string_view(reply.KeyRecord));
         ins.Run();
         if (++m_writesSincePrune >= kPruneEvery) Prune();
     }
@@ -312,6 +315,7 @@ void SqliteStorage::WriterLoop() {
                         if (!u->Error) u->Error = e;
                 }
             }
+            CheckpointWhenDue();
         }
         {
             std::lock_guard lock(m_queueMutex);
@@ -365,7 +369,8 @@ StoredClient SqliteStorage::CreateClient(const ProfileValues& values,
 
 std::optional<StoredClient> SqliteStorage::LoadWhere(const char* column,
                                                      const std::function<void(Statement&)>& bind) {
-    Statement q(*this, "SELECT no, id, un, locked" + m_clientColumns + " FROM clients WHERE " + column + " = ?");
+    Statement q(*this, "SELECT no, id, un, locked, key_hash" + m_clientColumns + " FROM clients WHERE " + column +
+                           " = ?");
     bind(q);
     if (!q.Step()) return std::nullopt;
     StoredClient c;
@@ -373,7 +378,8 @@ std::optional<StoredClient> SqliteStorage::LoadWhere(const char* column,
     c.Id = q.Text(1);
     c.Un = q.Text(2);
     c.Locked = q.Int(3) != 0;
-    int col = 4;
+    c.KeyHash = q.Text(4);
+    int col = 5;
     for (const ProfileKey& k : ProfileKeys()) {
         int i = col++;
         if (q.IsNull(i)) continue;
@@ -395,6 +401,19 @@ std::optional<StoredClient> SqliteStorage::LoadClient(std::string_view id) {
 std::optional<StoredClient> SqliteStorage::LoadClientByNo(int64_t no) {
     std::lock_guard lock(m_mutex);
     return LoadWhere("no", [&](Statement& q) { q.Bind(1, no); });
+}
+
+std::optional<StoredClient> SqliteStorage::LoadClientByKeyHash(std::string_view keyHash) {
+    std::lock_guard lock(m_mutex);
+    if (keyHash.empty()) return std::nullopt;
+    return LoadWhere("key_hash", [&](Statement& q) { q.Bind(1, keyHash); });
+}
+
+bool SqliteStorage::SetKeyHash(std::string_view id, std::string_view keyHash) {
+    std::lock_guard lock(m_mutex);
+    Statement up(*this, "UPDATE clients SET key_hash = ? WHERE id = ?");
+    up.Bind(1, keyHash).Bind(2, id).Run();
+    return sqlite3_changes(m_db) > 0;
 }
 
 bool SqliteStorage::UpdateClient(std::string_view id, const ProfileValues& values) {

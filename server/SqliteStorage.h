@@ -36,6 +36,8 @@ public:
                               const std::function<std::string(int64_t no)>& makeUn) override;
     std::optional<StoredClient> LoadClient(std::string_view id) override;
     std::optional<StoredClient> LoadClientByNo(int64_t no) override;
+    std::optional<StoredClient> LoadClientByKeyHash(std::string_view keyHash) override;
+    bool SetKeyHash(std::string_view id, std::string_view keyHash) override;
     bool UpdateClient(std::string_view id, const ProfileValues& values) override;
     std::vector<StoredClient> LoadClients(const std::vector<std::string>& ids) override;
     std::vector<std::string> FindOpponents(std::string_view exceptId, int64_t mmScore, int count) override;
@@ -64,26 +66,27 @@ private:
 
     Reply RunUnit(std::string_view requestId, std::string_view fingerprint, const std::function<Reply()>& work);
     void WriterLoop();
-    void CheckpointLoop(const std::string& path);
+    void CheckpointWhenDue();
     void Exec(const char* sql);
     sqlite3_stmt* Prepare(const std::string& sql);
     std::optional<StoredClient> LoadWhere(const char* column, const std::function<void(Statement&)>& bind);
     void Prune();
+    void AddMissingColumn(const char* table, const std::string& column, const char* type);
 
     std::recursive_mutex m_mutex;
     sqlite3* m_db = nullptr;
     std::map<std::string, sqlite3_stmt*> m_statements;
     std::string m_clientColumns;
     int m_writesSincePrune = 0;
+    /// Pages in the log after the latest commit (set by SQLite's log hook).
+    int m_logPages = 0;
 
     std::mutex m_queueMutex;
     std::condition_variable m_queueCv;
     std::condition_variable m_doneCv;
-    std::condition_variable m_checkpointCv;
     std::vector<Unit*> m_queue;
     bool m_stopWriter = false;
     std::thread m_writer;
-    std::thread m_checkpointer;
 };
 
 } // namespace server

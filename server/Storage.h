@@ -9,15 +9,25 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace server {
 
 /// A reply as it goes back to the game (and as a repeated request id gets it again).
 struct Reply {
+    Reply() = default;
+    Reply(int status, std::string contentType, std::string body)
+        : Status(status), ContentType(std::move(contentType)), Body(std::move(body)) {}
+
     int Status = 200;
     std::string ContentType = "text/plain; charset=utf-8";
     std::string Body;
+    /// A reply that hands out a record's key holds a placeholder for it, and the
+    /// record's id here, so that the key itself is never stored with the reply.
+    std::string KeyRecord;
+    /// Sent as Retry-After when above 0.
+    int RetryAfterSeconds = 0;
 };
 
 /// One player's record.
@@ -27,6 +37,8 @@ struct StoredClient {
     /// The account's save code: invite code, "-", PIN. Only the restore reply carries it.
     std::string Un;
     bool Locked = false;
+    /// SHA-256 of the record's key (hex); empty for a record made before records had keys.
+    std::string KeyHash;
     /// The profile keys that have a value, in the profile's order.
     ProfileValues Values;
 };
@@ -66,7 +78,8 @@ public:
     /// Runs `work` as one unit, once per request id: its writes and its reply
     /// commit together (or not at all when it throws), and a repeat of the id gets
     /// the recorded reply without running anything. An id seen before with another
-    /// request gives 409. With an empty id the unit runs and nothing is recorded.
+    /// request gives 409. With an empty id the unit runs and nothing is recorded;
+    /// a 429 is never recorded either, so the same packet may try again later.
     virtual Reply ApplyOnce(std::string_view requestId, std::string_view fingerprint,
                             const std::function<Reply()>& work) = 0;
 
@@ -75,6 +88,10 @@ public:
                                       const std::function<std::string(int64_t no)>& makeUn) = 0;
     virtual std::optional<StoredClient> LoadClient(std::string_view id) = 0;
     virtual std::optional<StoredClient> LoadClientByNo(int64_t no) = 0;
+    /// The record whose key hashes to `keyHash`.
+    virtual std::optional<StoredClient> LoadClientByKeyHash(std::string_view keyHash) = 0;
+    /// Keeps the hash of the record's key; false when there is no such record.
+    virtual bool SetKeyHash(std::string_view id, std::string_view keyHash) = 0;
     /// Stores the given keys and leaves the others; false when there is no such record.
     virtual bool UpdateClient(std::string_view id, const ProfileValues& values) = 0;
     /// Records in the order of `ids`; unknown ids are skipped.

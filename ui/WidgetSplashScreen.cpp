@@ -12,7 +12,7 @@
 void WidgetSplashScreen::Start() {
     const auto& tips = CommonDB::TipOfTheDays;
     if (lblTipOfTheDay && !tips.empty())
-        lblTipOfTheDay->text = tips[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(tips.size()) - 1))];
+        lblTipOfTheDay->text = tips[static_cast<size_t>(engine::Random::Menu().Range(0, static_cast<int>(tips.size()) - 1))];
     StartTime = engine::Time::unscaledTime;
 }
 

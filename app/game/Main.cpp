@@ -88,6 +88,7 @@ int main(int argc, char** argv) {
     }
     if (opt.data) engine::Files::SetDataPath(*opt.data);
     if (opt.root) engine::Files::SetPersistentDataPath(*opt.root);
+    engine::Files::PrepareForWrites();
     engine::Trace::Enable(opt.trace);
     engine::Trace::SetClock([] { return engine::Time::unscaledTime; });
 

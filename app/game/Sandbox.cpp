@@ -34,8 +34,9 @@ public:
 private:
     Routine PickTargets() {
         while (true) {
-            m_target = Vector3(Random::Range(-500.0f, 500.0f), Random::Range(50.0f, 300.0f), Random::Range(-500.0f, 500.0f));
-            co_await WaitForSeconds(Random::Range(1.0f, 3.0f));
+            m_target = Vector3(Random::Sim().Range(-500.0f, 500.0f), Random::Sim().Range(50.0f, 300.0f),
+                               Random::Sim().Range(-500.0f, 500.0f));
+            co_await WaitForSeconds(Random::Sim().Range(1.0f, 3.0f));
         }
     }
     Vector3 m_target;
@@ -83,7 +84,8 @@ void RegisterSandboxScene() {
         for (int i = 0; i < 20; ++i) {
             GameObject* d = Instantiate(drone);
             d->name = "Drone " + std::to_string(i);
-            d->transform()->SetPosition(Vector3(Random::Range(-200.0f, 200.0f), 100.0f, Random::Range(-200.0f, 200.0f)));
+            d->transform()->SetPosition(
+                Vector3(Random::Sim().Range(-200.0f, 200.0f), 100.0f, Random::Sim().Range(-200.0f, 200.0f)));
         }
         GameObject::Create("Craft")->AddComponent<Craft>()->transform()->SetPosition(Vector3(0, 150, 0));
         GameObject::Create("Reporter")->AddComponent<Reporter>();

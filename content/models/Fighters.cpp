@@ -504,7 +504,7 @@ FighterRig BuildFighter(int uid, GameObject* parent) {
         Vector3 tip = Vector3(s * rootX, d.wingY, d.wingZ) + Dihedral(d.dihedral, s) * wingSpan + Vector3(0, 0, -d.sweep - d.tipChord * 0.5f);
         GameObject* t = AddMarker(s < 0 ? "TrailL" : "TrailR", model, tip);
         auto* tr = t->AddComponent<engine::TrailRenderer>();
-        tr->time = 0.7f;
+        tr->time = 0.2f; // short vapour that fades before it reaches the chase camera
         tr->startWidth = 0.1f;
         tr->endWidth = 0.02f;
         tr->startColor = engine::Color(1, 1, 1, 0.55f);

@@ -72,7 +72,7 @@ std::vector<float> Voice(Inst inst, int key, float seconds, float vel, Rng& rng)
     }
     std::vector<float> out(static_cast<size_t>(length * R) + 1, 0.0f);
     Osc o1(rng.Uniform()), o2(rng.Uniform()), o3(rng.Uniform()), o4(rng.Uniform());
-    Svf f, g;
+    Svf f;
     auto t = [](size_t i) { return static_cast<float>(i) / R; };
     switch (inst) {
     case Inst::Kick:
@@ -361,12 +361,12 @@ Stereo Render(const Song& song, float tailSeconds = 3.0f) {
     return out;
 }
 
-// Keys: C4 = 60.
-constexpr int C2 = 36, D2 = 38, E2 = 40, F2 = 41, G2 = 43, A2 = 45, B2 = 47;
-constexpr int C3 = 48, D3 = 50, E3 = 52, F3 = 53, G3 = 55, A3 = 57, Bb3 = 58, B3 = 59;
-constexpr int C4 = 60, Cs4 = 61, D4 = 62, Eb4 = 63, E4 = 64, F4 = 65, Fs4 = 66, G4 = 67, Ab4 = 68, A4 = 69, Bb4 = 70, B4 = 71;
-constexpr int C5 = 72, Cs5 = 73, D5 = 74, Eb5 = 75, E5 = 76, F5 = 77, Fs5 = 78, G5 = 79, Ab5 = 80, A5 = 81, Bb5 = 82, B5 = 83;
-constexpr int C6 = 84;
+// Keys: C4 = 60. The whole keyboard is named, also the keys no song plays yet.
+[[maybe_unused]] constexpr int C2 = 36, D2 = 38, E2 = 40, F2 = 41, G2 = 43, A2 = 45, B2 = 47;
+[[maybe_unused]] constexpr int C3 = 48, D3 = 50, E3 = 52, F3 = 53, G3 = 55, A3 = 57, Bb3 = 58, B3 = 59;
+[[maybe_unused]] constexpr int C4 = 60, Cs4 = 61, D4 = 62, Eb4 = 63, E4 = 64, F4 = 65, Fs4 = 66, G4 = 67, Ab4 = 68, A4 = 69, Bb4 = 70, B4 = 71;
+[[maybe_unused]] constexpr int C5 = 72, Cs5 = 73, D5 = 74, Eb5 = 75, E5 = 76, F5 = 77, Fs5 = 78, G5 = 79, Ab5 = 80, A5 = 81, Bb5 = 82, B5 = 83;
+[[maybe_unused]] constexpr int C6 = 84;
 
 } // namespace
 

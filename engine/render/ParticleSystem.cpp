@@ -12,11 +12,11 @@
 namespace engine {
 
 namespace {
-uint64_t g_seedCounter = 0x5eed;
-uint64_t NextSeed() { return g_seedCounter += 0x9E3779B97F4A7C15ull; }
+// Effects draw from their own stream: a burst of sparks never moves the simulation's sequence.
+uint64_t NextSeed() { return Random::Fx().NextU64(); }
 } // namespace
 
-void ParticleSystem::SeedAll(uint64_t seed) { g_seedCounter = seed; }
+void ParticleSystem::SeedAll(uint64_t seed) { Random::Fx().Seed(seed); }
 
 ParticleSystem::ParticleSystem(const ParticleSystem& o)
     : Component(o), duration(o.duration), loop(o.loop), playOnAwake(o.playOnAwake), startLifetime(o.startLifetime),

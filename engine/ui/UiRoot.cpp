@@ -173,7 +173,7 @@ void UiRoot::LayoutChildren(Widget* w, const Rect& childClip) {
     for (Transform* child : ordered) LayoutNode(child, w, w->m_rect, w->m_toScreen, w->m_finalAlpha, childClip);
 }
 
-void UiRoot::Populate(DrawList& list) {
+void UiRoot::PopulateTree(DrawList& list) {
     for (Widget* w : m_order) {
         if (!w->visible()) continue;
         DrawContext dc{list, w->toScreen(), w->clipRect(), w->finalAlpha(), m_scale};

@@ -37,7 +37,7 @@ public:
     /// Lays out the whole tree for a screen of that size.
     void Layout(int screenWidth, int screenHeight);
     /// Adds every visible widget's geometry, in draw order.
-    void Populate(DrawList& list);
+    void PopulateTree(DrawList& list);
     /// Widgets of the last layout, in draw order (valid until the next layout).
     const std::vector<Widget*>& drawOrder() const { return m_order; }
 

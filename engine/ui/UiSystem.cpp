@@ -219,7 +219,7 @@ void UiSystem::BuildDrawList(DrawList& list, int screenWidth, int screenHeight) 
     list.Clear();
     for (UiRoot* r : UiRoot::All()) {
         r->Layout(screenWidth, screenHeight);
-        r->Populate(list);
+        r->PopulateTree(list);
     }
 }
 

@@ -167,6 +167,8 @@ void InputBindings::PublishSteering() const {
     if (!inputMethod.empty()) engine::Overrides::SetDefault("InputControls.InputMethod", inputMethod);
     if (sensitivity >= 0) engine::Overrides::SetDefault("InputControls.Sensitivity", std::to_string(sensitivity));
     if (deadZone >= 0) engine::Overrides::SetDefault("InputControls.DeadZone", std::to_string(deadZone));
+    // The game inverts pitch in one place, for every method; "False" leaves the settings' choice.
+    if (invertPitch) engine::Overrides::SetDefault("InputControls.InvertPitch", "True");
 }
 
 bool InputBindings::Save() const {

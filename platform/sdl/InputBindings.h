@@ -24,7 +24,8 @@ public:
     std::vector<AxisBinding> axes;
     /// Button name -> keys ("Space") and pad buttons ("Pad A", "Pad Start").
     std::map<std::string, std::vector<std::string>, std::less<>> buttons;
-    /// Pushing forward raises the nose instead of lowering it.
+    /// Pushing forward raises the nose instead of lowering it, for every steering method
+    /// (the game applies it; False leaves the settings' choice).
     bool invertPitch = false;
     /// The steering method this file picks ("Keyboard", "Mouse", "GamePad", ...); empty leaves the settings' choice.
     std::string inputMethod;
@@ -38,7 +39,7 @@ public:
     bool LoadText(std::string_view text, std::string* error = nullptr);
     std::string ToText() const;
     /// Loads data/input.txt, then the player's "input.txt" when present, and hands the
-    /// steering choices (method, sensitivity, dead zone) to the game as its settings.
+    /// steering choices (method, sensitivity, dead zone, inverted pitch) to the game as its settings.
     void LoadGameBindings();
     /// Hands the steering choices to the game ("InputControls.InputMethod", ...).
     void PublishSteering() const;

@@ -119,7 +119,6 @@ void SdlPlatform::Impl::ApplyBindings() {
     for (const AxisBinding& a : bindings.axes) {
         if (a.negative.empty() && a.positive.empty()) continue;
         float v = (Held(a.positive) ? 1.0f : 0.0f) - (Held(a.negative) ? 1.0f : 0.0f);
-        if (a.axis == "Vertical" && bindings.invertPitch) v = -v;
         Input::SetAxis(a.axis, v);
     }
     // The first pad's left stick is the "J" pair; its triggers count as buttons.
@@ -135,7 +134,6 @@ void SdlPlatform::Impl::ApplyBindings() {
         trig(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, "Pad RT");
         trig(SDL_CONTROLLER_AXIS_TRIGGERLEFT, "Pad LT");
     }
-    if (bindings.invertPitch) jy = -jy;
     const AxisBinding* jh = bindings.FindAxis("JHorizontal");
     const AxisBinding* jv = bindings.FindAxis("JVertical");
     if (!jh || (jh->negative.empty() && jh->positive.empty())) Input::SetAxis("JHorizontal", jx);

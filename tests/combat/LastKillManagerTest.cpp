@@ -4,6 +4,8 @@
 // its placement says.
 #include "combat/LastKillManager.h"
 
+#include "combat/Player.h"
+
 #include "tests/combat/CombatFixture.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
@@ -56,9 +58,10 @@ protected:
     }
 
     /// Starts effects until one uses `placement`.
-    void StartWith(Effect placement) {
+    void StartWith(Effect placement, bool passCamera = true) {
         for (int i = 0; i < 200; ++i) {
-            LastKillManager::StartEffect(victim, fighterCamera);
+            LastKillManager::StartEffect(victim, passCamera ? engine::Handle<engine::Camera>(fighterCamera)
+                                                            : engine::Handle<engine::Camera>());
             if (manager->Placement() == placement) return;
         }
         FAIL() << "placement " << static_cast<int>(placement) << " never came up";
@@ -147,6 +150,14 @@ TEST_F(LastKillManagerTest, BackOfPlaneRidesWithTheFighterCamera) {
     fighterCamera->transform()->SetPosition(Vector3(5, 110, 20));
     StepFixed(1);
     EXPECT_LT(Vector3::Distance(CameraPos(), Vector3(5, 110, 20)), 1e-4f);
+}
+
+TEST_F(LastKillManagerTest, WithoutACameraGivenThePlayersFighterCameraIsUsed) {
+    auto* own = engine::GameObject::Create("Player")->AddComponent<Player>();
+    own->FighterCamera = fighterCamera;
+    fighterCamera->transform()->SetPosition(Vector3(-7, 104, -15));
+    StartWith(Effect::BackOfPlane, false);
+    EXPECT_LT(Vector3::Distance(CameraPos(), Vector3(-7, 104, -15)), 1e-4f);
 }
 
 TEST_F(LastKillManagerTest, FrontPosStandsAheadOfTheVictimAlongItsFlightAndStays) {

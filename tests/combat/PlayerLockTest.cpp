@@ -1,5 +1,7 @@
 #include "tests/combat/PlayerWeaponsFixture.h"
 
+#include "combat/AIForce.h"
+
 #include "core/Cipher.h"
 #include "core/VeltraAnalytics.h"
 #include "engine/Overrides.h"
@@ -147,6 +149,22 @@ TEST_F(PlayerLockTest, TheViewKeepsTheStoredChoiceAndTheFarAndFreeViewsAreNeverS
     EXPECT_EQ(Player::NextView(CameraView::ThirdPerson), CameraView::FarCamera);
     EXPECT_EQ(Player::NextView(CameraView::FarCamera), CameraView::Cockpit);
     engine::Overrides::Clear();
+}
+
+} // namespace
+
+namespace {
+
+// The AI reads the player's own lock when no mission has put another in its place.
+TEST_F(PlayerLockTest, TheAISeesThePlayersOwnLockAndCanBreakIt) {
+    ASSERT_FALSE(AIForce::PlayerLockedEnemy);
+    Instrument* enemy = EnemyAt(0, 100);
+    StepFixed(1);
+    ASSERT_EQ(player->LockedEnemy.Get(), enemy);
+    EXPECT_TRUE(AIForce::IsLockedByPlayer(enemy));
+    AIForce::BreakPlayerLock();
+    EXPECT_FALSE(player->LockedEnemy);
+    EXPECT_FALSE(AIForce::IsLockedByPlayer(enemy));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "engine/Transform.h"
 #include "tests/common/SceneFixture.h"
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -154,4 +155,100 @@ TEST_F(LifecycleTest, GetComponentInChildrenHonoursInactive) {
     EXPECT_EQ(root->GetComponentInChildren<Recorder>(), nullptr);
     EXPECT_NE(root->GetComponentInChildren<Recorder>(true), nullptr);
     EXPECT_EQ(root->GetComponentsInChildren<Recorder>(true).size(), 1u);
+}
+
+namespace {
+// Throws from one hook every time it is called.
+struct Faulty : Component {
+    std::string hook;
+    int calls = 0;
+    void Fail(const char* name) {
+        if (hook != name) return;
+        ++calls;
+        throw std::runtime_error("bad value in " + hook);
+    }
+    void Start() override { Fail("Start"); }
+    void FixedUpdate() override { Fail("FixedUpdate"); }
+    void Update() override { Fail("Update"); }
+    void LateUpdate() override { Fail("LateUpdate"); }
+};
+
+class HookErrorTest : public LifecycleTest, public ::testing::WithParamInterface<const char*> {};
+} // namespace
+
+// An error in one object's hook is logged and survived: the frame and everyone
+// else go on, and the object keeps running.
+TEST_P(HookErrorTest, IsLoggedAndTheFrameGoesOn) {
+    const std::string hook = GetParam();
+    auto* faulty = GameObject::Create("Radar")->AddComponent<Faulty>();
+    faulty->hook = hook;
+    GameObject::Create("after")->AddComponent<Recorder>();
+    StepFrames(10, 0.02);
+    int updates = 0;
+    for (const std::string& call : g_calls) updates += call == "r:Update";
+    EXPECT_EQ(updates, 10);
+    EXPECT_EQ(faulty->calls, hook == "Start" ? 1 : 10);
+    EXPECT_TRUE(faulty->enabled());
+    int logged = 0;
+    for (const std::string& line : logLines)
+        logged +=
+            line.find(hook + " of 'Radar' stopped by an error: bad value in " + hook) != std::string::npos;
+    EXPECT_GE(logged, 1);
+    EXPECT_LE(logged, 3); // a fault that repeats every frame does not flood the log
+}
+
+INSTANTIATE_TEST_SUITE_P(Hooks, HookErrorTest,
+                         ::testing::Values("Start", "FixedUpdate", "Update", "LateUpdate"));
+
+namespace {
+std::vector<int> g_updated;
+struct Numbered : Component {
+    int number = 0;
+    std::vector<GameObject*> doomed;
+    void Update() override {
+        g_updated.push_back(number);
+        for (GameObject* g : doomed) World::DestroyImmediate(g);
+        doomed.clear();
+    }
+};
+} // namespace
+
+// Destroying many objects in the middle of a phase squeezes the update list:
+// every survivor still gets exactly one call, in creation order.
+TEST_F(LifecycleTest, DestroyingManyInAPhaseSkipsAndRepeatsNoOne) {
+    std::vector<Numbered*> all;
+    for (int i = 0; i < 300; ++i) {
+        all.push_back(GameObject::Create("n")->AddComponent<Numbered>());
+        all.back()->number = i;
+    }
+    StepFrames(1, 0.001);
+    g_updated.clear();
+    for (int i = 100; i < 250; ++i) all[50]->doomed.push_back(all[static_cast<size_t>(i)]->gameObject());
+    StepFrames(1, 0.001);
+    std::vector<int> expected;
+    for (int i = 0; i < 300; ++i)
+        if (i < 100 || i >= 250) expected.push_back(i);
+    EXPECT_EQ(g_updated, expected);
+    g_updated.clear();
+    StepFrames(1, 0.001);
+    EXPECT_EQ(g_updated, expected);
+    EXPECT_EQ(World::ComponentCount(), 150u);
+    EXPECT_EQ(World::roots().size(), 150u);
+}
+
+// A component switched on and off before its first frame starts once, and one
+// destroyed while it waits is forgotten.
+TEST_F(LifecycleTest, WaitingForStartAcrossEnableTogglesAndDestruction) {
+    GameObject* go = GameObject::Create("a");
+    auto* r = go->AddComponent<Recorder>();
+    auto* gone = GameObject::Create("b")->AddComponent<Recorder>();
+    gone->tagName = "gone";
+    for (int i = 0; i < 3; ++i) {
+        r->SetEnabled(false);
+        r->SetEnabled(true);
+    }
+    World::DestroyImmediate(gone->gameObject());
+    g_calls.clear();
+    StepFrames(1, 0.001);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r:Start", "r:Update", "r:LateUpdate"}));
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 using namespace engine;
 
@@ -39,4 +40,36 @@ TEST(RandomTest, SameSeedSameSequence) {
     // The sequence is fixed across builds and machines.
     RandomSource fixed(1);
     EXPECT_EQ(fixed.Range(1000, 9998), RandomSource(1).Range(1000, 9998));
+}
+
+// Opening a screen (a tip) or a burst of sparks never changes a mission's sequence.
+TEST(RandomTest, MenuAndEffectDrawsLeaveTheSimulationSequenceAlone) {
+    auto simSequence = [](bool drawElsewhere) {
+        Random::Seed(2024);
+        std::vector<uint32_t> out;
+        for (int i = 0; i < 64; ++i) {
+            if (drawElsewhere) {
+                for (int k = 0; k <= i % 3; ++k) Random::Menu().Range(0, 9);
+                Random::Fx().Value01();
+            }
+            out.push_back(Random::Sim().NextU32());
+        }
+        return out;
+    };
+    EXPECT_EQ(simSequence(true), simSequence(false));
+    // The simulation keeps the sequence its seed always gave; the others start elsewhere.
+    Random::Seed(2024);
+    RandomSource plain(2024);
+    std::set<uint32_t> firsts;
+    for (Random::Stream s : {Random::Stream::Sim, Random::Stream::Menu, Random::Stream::Fx})
+        firsts.insert(Random::Source(s).NextU32());
+    EXPECT_EQ(firsts.size(), 3u);
+    EXPECT_TRUE(firsts.count(plain.NextU32()));
+    // Every stream follows the run seed.
+    Random::Seed(7);
+    const float menu = Random::Menu().Value01(), fx = Random::Fx().Value01();
+    Random::Seed(7);
+    EXPECT_EQ(Random::Menu().Value01(), menu);
+    EXPECT_EQ(Random::Fx().Value01(), fx);
+    Random::Seed(1);
 }

@@ -5,6 +5,7 @@
 #include "platform/sdl/InputBindings.h"
 #include "platform/sdl/SdlPlatform.h"
 
+#include "engine/Overrides.h"
 #include "engine/Files.h"
 #include "engine/Input.h"
 #include "engine/Screen.h"
@@ -99,11 +100,16 @@ TEST_F(SdlInput, ArrowKeysAndLettersDriveTheAxes) {
     EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.0f);
 }
 
-TEST_F(SdlInput, InvertedPitchFlipsVertical) {
+// The game inverts pitch once, for every method: the window passes the keys on as they are
+// and hands the file's choice to the game's steering.
+TEST_F(SdlInput, InvertedPitchIsHandedToTheGameNotAppliedTwice) {
     window->bindings().invertPitch = true;
+    window->bindings().PublishSteering();
     Key(SDLK_UP, true);
     Poll();
-    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), -1.0f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 1.0f);
+    EXPECT_EQ(engine::Overrides::Get("InputControls.InvertPitch").value_or(""), "True");
+    engine::Overrides::Clear();
 }
 
 TEST_F(SdlInput, EscapePressesPauseForOneFrame) {

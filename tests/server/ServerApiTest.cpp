@@ -425,10 +425,12 @@ TEST_F(ServerApiTest, LaterHandsQueuedChangesOutOnce) {
 
 TEST_F(ServerApiTest, InviteCountsForTheInvitingPlayer) {
     auto inviter = NewClient();
-    json r = Json(ApiPut("client_inv/" + std::to_string(inviter.No) + "/200", "{}"));
+    auto friend1 = NewClient();
+    auto friend2 = NewClient();
+    json r = Json(ApiPutWithKey("client_inv/" + std::to_string(inviter.No) + "/200", "{}", friend1.Key));
     EXPECT_EQ(r["client_no"], std::to_string(inviter.No));
     EXPECT_EQ(r["inv_cnt"], 1);
-    Json(ApiPut("client_inv/" + std::to_string(inviter.No) + "/200", "{}"));
+    Json(ApiPutWithKey("client_inv/" + std::to_string(inviter.No) + "/200", "{}", friend2.Key));
     EXPECT_EQ(Json(ApiGet("client_id/" + inviter.Id))["inv_cnt"], 2);
 
     // The inviter's next full update must not undo the count.
@@ -436,7 +438,7 @@ TEST_F(ServerApiTest, InviteCountsForTheInvitingPlayer) {
     Json(ApiPut("client_id/" + inviter.Id, full.dump()));
     EXPECT_EQ(Json(ApiGet("client_id/" + inviter.Id))["inv_cnt"], 2);
 
-    EXPECT_EQ(ApiPut("client_inv/999999/200", "{}").Body, "none");
+    EXPECT_EQ(ApiPutWithKey("client_inv/999999/200", "{}", friend1.Key).Body, "none");
 }
 
 TEST_F(ServerApiTest, DebugValueIsKept) {

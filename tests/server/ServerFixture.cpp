@@ -4,6 +4,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -52,6 +58,67 @@ platform::HttpResponse Await(platform::HttpRequest request, double limitSeconds)
     });
     if (!PumpUntil([&] { return done; }, limitSeconds)) ADD_FAILURE() << "exchange did not complete";
     return result;
+}
+
+int ConnectFrom(int port, int fromOctet) {
+    int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (s < 0) return -1;
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    from.sin_addr.s_addr = htonl((127u << 24) | static_cast<uint32_t>(fromOctet));
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<uint16_t>(port));
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (bind(s, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
+        connect(s, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+        close(s);
+        return -1;
+    }
+    int one = 1;
+    setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    return s;
+}
+
+std::string RawReply::HeaderValue(const std::string& name) const {
+    std::string lower = Head, want = name + ":";
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : want) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    size_t at = lower.find("\r\n" + want);
+    if (at == std::string::npos) return {};
+    size_t start = at + 2 + want.size();
+    size_t end = Head.find("\r\n", start);
+    std::string v = Head.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    while (!v.empty() && v.front() == ' ') v.erase(0, 1);
+    return v;
+}
+
+RawReply RawExchange(int port, const std::string& bytes, int fromOctet) {
+    RawReply reply;
+    int s = ConnectFrom(port, fromOctet);
+    if (s < 0) return reply;
+    timeval tv{5, 0};
+    setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    (void)send(s, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    std::string got;
+    char buf[4096];
+    for (ssize_t n; (n = recv(s, buf, sizeof buf, 0)) > 0;) got.append(buf, static_cast<size_t>(n));
+    close(s);
+    size_t headEnd = got.find("\r\n\r\n");
+    if (got.rfind("HTTP/1.", 0) != 0 || headEnd == std::string::npos) return reply;
+    reply.Status = std::atoi(got.c_str() + 9);
+    reply.Head = got.substr(0, headEnd + 2);
+    reply.Body = got.substr(headEnd + 4);
+    return reply;
+}
+
+RawReply ServerFixture::ApiFrom(int fromOctet, const std::string& method, const std::string& action,
+                                const std::string& body, const std::string& key) {
+    std::string req = method + " /api/airfight/" + action + "?p=80 HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
+    if (!key.empty()) req += "X-Client-Key: " + key + "\r\n";
+    if (method == "PUT") req += "Content-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
+    req += "\r\n" + body;
+    return RawExchange(m_server->Port(), req, fromOctet);
 }
 
 void ServerFixture::SetUp() {
@@ -129,12 +196,44 @@ platform::HttpResponse ServerFixture::Put(const std::string& url, const std::str
     return Await(std::move(r));
 }
 
+namespace {
+
+// The record a request reads or changes: "client_id/{id}", "later/{id}", or the body's "_id".
+std::string NamedRecord(const std::string& action, const std::string& body) {
+    for (const char* prefix : {"client_id/", "later/"})
+        if (action.rfind(prefix, 0) == 0) return action.substr(std::string(prefix).size());
+    if (action == "game_over") {
+        auto j = nlohmann::json::parse(body, nullptr, false);
+        if (j.is_object() && j.contains("_id") && j["_id"].is_string()) return j["_id"].get<std::string>();
+    }
+    return {};
+}
+
+} // namespace
+
 platform::HttpResponse ServerFixture::ApiGet(const std::string& action, const std::string& extra) {
-    return Get(ApiUrl(action, extra), {{"Cache-Control", "max-age=0, no-cache, no-store"}, {"Pragma", "no-cache"}});
+    auto key = m_keys.find(NamedRecord(action, {}));
+    platform::HttpHeaders headers = {{"Cache-Control", "max-age=0, no-cache, no-store"}, {"Pragma", "no-cache"}};
+    if (key != m_keys.end()) headers.emplace_back("X-Client-Key", key->second);
+    return Get(ApiUrl(action, extra), headers);
 }
 
 platform::HttpResponse ServerFixture::ApiPut(const std::string& action, const std::string& body) {
-    return Put(ApiUrl(action), body, {{"Content-Type", "application/json"}});
+    auto key = m_keys.find(NamedRecord(action, body));
+    return ApiPutWithKey(action, body, key != m_keys.end() ? key->second : std::string());
+}
+
+platform::HttpResponse ServerFixture::ApiGetWithKey(const std::string& action, const std::string& key) {
+    platform::HttpHeaders headers;
+    if (!key.empty()) headers.emplace_back("X-Client-Key", key);
+    return Get(ApiUrl(action), headers);
+}
+
+platform::HttpResponse ServerFixture::ApiPutWithKey(const std::string& action, const std::string& body,
+                                                    const std::string& key) {
+    platform::HttpHeaders headers = {{"Content-Type", "application/json"}};
+    if (!key.empty()) headers.emplace_back("X-Client-Key", key);
+    return Put(ApiUrl(action), body, headers);
 }
 
 ServerFixture::Created ServerFixture::NewClient(const std::string& profileJson) {
@@ -149,6 +248,8 @@ ServerFixture::Created ServerFixture::NewClient(const std::string& profileJson) 
     c.Id = j.value("client_id", "");
     c.Un = j.value("client_un", "");
     c.No = std::stoll(j.value("client_no", "-1"));
+    c.Key = j.value("client_key", "");
+    m_keys[c.Id] = c.Key;
     return c;
 }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -33,6 +34,23 @@ platform::HttpResponse Await(platform::HttpRequest request, double limitSeconds 
 /// Pumps until `done` is true or the limit passes; false on the limit.
 bool PumpUntil(const std::function<bool()>& done, double limitSeconds = 30.0);
 
+/// A connection to 127.0.0.1:`port` from the loopback address 127.0.0.`fromOctet`, so one
+/// test can play several callers; -1 when it failed.
+int ConnectFrom(int port, int fromOctet);
+
+/// One reply as it came off the wire.
+struct RawReply {
+    int Status = 0;
+    /// The head's header lines, as sent.
+    std::string Head;
+    std::string Body;
+    /// The value of a header in the head ("" when it is missing).
+    std::string HeaderValue(const std::string& name) const;
+};
+
+/// Sends `bytes` on a fresh connection from 127.0.0.`fromOctet` and reads the reply until the server closes.
+RawReply RawExchange(int port, const std::string& bytes, int fromOctet = 1);
+
 class ServerFixture : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -48,15 +66,24 @@ protected:
     platform::HttpResponse Get(const std::string& url, platform::HttpHeaders headers = {}, double timeout = 10.0);
     platform::HttpResponse Put(const std::string& url, const std::string& body, platform::HttpHeaders headers = {},
                                double timeout = 10.0, bool chunked = true);
-    /// The game's two calls: GET and PUT of an action, with the game's headers.
+    /// The game's two calls: GET and PUT of an action, with the game's headers. A request
+    /// that names a record made here (path or "_id") carries that record's key, as the game's would.
     platform::HttpResponse ApiGet(const std::string& action, const std::string& extra = {});
     platform::HttpResponse ApiPut(const std::string& action, const std::string& body);
+    /// The same with the given key (none when empty) instead.
+    platform::HttpResponse ApiGetWithKey(const std::string& action, const std::string& key);
+    platform::HttpResponse ApiPutWithKey(const std::string& action, const std::string& body, const std::string& key);
 
-    /// Creates a record with the given profile body; its id, save code and number.
+    /// An API request from 127.0.0.`fromOctet`, with the key when one is given.
+    RawReply ApiFrom(int fromOctet, const std::string& method, const std::string& action, const std::string& body = {},
+                     const std::string& key = {});
+
+    /// Creates a record with the given profile body; its id, save code, number and key.
     struct Created {
         std::string Id;
         std::string Un;
         int64_t No = -1;
+        std::string Key;
     };
     Created NewClient(const std::string& profileJson = "{}");
 
@@ -69,6 +96,9 @@ protected:
     std::unique_ptr<server::FileStore> m_files;
     std::unique_ptr<server::GameServer> m_server;
     server::GameServerSettings m_settings;
+
+    /// The keys of the records made here, by id.
+    std::map<std::string, std::string> m_keys;
 
     std::mutex m_logMutex;
     std::vector<std::string> m_log;

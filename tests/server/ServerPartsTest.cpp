@@ -5,6 +5,7 @@
 #include "server/FileStore.h"
 #include "server/Profile.h"
 #include "server/RateLimiter.h"
+#include "server/RestoreGuard.h"
 #include "server/SaveCode.h"
 #include "server/SqliteStorage.h"
 
@@ -128,6 +129,46 @@ TEST(RateLimiterTest, CountsPerKeyInASlidingWindow) {
     EXPECT_TRUE(limiter.Allow("a", t + std::chrono::seconds(11)));
 }
 
+TEST(RestoreGuardTest, ANumberBacksOffForItsGuessersOnly) {
+    RestoreLimits limits;
+    limits.TriesPerAddress = 100;
+    limits.WrongPerAddress = 100;
+    limits.FreeWrongPerPlayer = 2;
+    limits.FirstBackOff = std::chrono::seconds(2);
+    limits.LongestBackOff = std::chrono::seconds(16);
+    RestoreGuard g(limits);
+    auto t = RestoreGuard::Clock::time_point{} + std::chrono::hours(10);
+    g.Record("A", 7, false, t);
+    EXPECT_EQ(g.SecondsToWait("A", 7, t), 0) << "one wrong code is free";
+    g.Record("A", 7, false, t);
+    // Each further wrong code doubles the wait, up to the longest.
+    const int waits[] = {2, 4, 8, 16, 16};
+    for (int expected : waits) {
+        EXPECT_EQ(g.SecondsToWait("A", 7, t), expected);
+        EXPECT_EQ(g.SecondsToWait("B", 7, t), 0) << "an address that has not guessed is let through";
+        EXPECT_EQ(g.SecondsToWait("A", 8, t), 0) << "other numbers are not held up";
+        t += std::chrono::seconds(expected);
+        EXPECT_EQ(g.SecondsToWait("A", 7, t), 0);
+        g.Record("A", 7, false, t);
+    }
+    g.Record("B", 7, true, t);
+    EXPECT_EQ(g.SecondsToWait("A", 7, t), 0) << "the owner's right code ends the back-off";
+}
+
+TEST(RestoreGuardTest, AnAddressIsLimitedInWrongAndInAllTries) {
+    RestoreLimits limits;
+    limits.TriesPerAddress = 5;
+    limits.WrongPerAddress = 2;
+    RestoreGuard g(limits);
+    auto t = RestoreGuard::Clock::time_point{} + std::chrono::hours(10);
+    g.Record("A", 1, false, t);
+    g.Record("A", 2, false, t);
+    EXPECT_EQ(g.SecondsToWait("A", 3, t), 3600);
+    for (int i = 0; i < 5; ++i) g.Record("B", 10 + i, true, t);
+    EXPECT_EQ(g.SecondsToWait("B", 20, t + std::chrono::seconds(600)), 3000);
+    EXPECT_EQ(g.SecondsToWait("B", 20, t + std::chrono::hours(1)), 0) << "the window slides";
+}
+
 TEST(SaveCodeTest, FormAndComparison) {
     std::string code = MakeSaveCode(12345);
     EXPECT_TRUE(IsSaveCodeForm(code)) << code;
@@ -204,7 +245,9 @@ TEST_F(StorageTest, AnOlderDatabaseGetsNewProfileColumns) {
                           "un TEXT NOT NULL, locked INTEGER NOT NULL DEFAULT 0, created INTEGER NOT NULL, "
                           "updated INTEGER NOT NULL, later_set TEXT NOT NULL DEFAULT '', later_add TEXT NOT NULL "
                           "DEFAULT '', later_support TEXT NOT NULL DEFAULT '', name TEXT, mm_score INTEGER);"
-                          "INSERT INTO clients (id, un, created, updated, name) VALUES ('old1', 'u', 0, 0, 'Old');";
+                          "INSERT INTO clients (id, un, created, updated, name) VALUES ('old1', 'u', 0, 0, 'Old');"
+                          "CREATE TABLE request_ids (id TEXT PRIMARY KEY, fingerprint TEXT NOT NULL, status INTEGER "
+                          "NOT NULL, content_type TEXT NOT NULL, body BLOB NOT NULL, created INTEGER NOT NULL);";
         ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);
     }
@@ -213,6 +256,40 @@ TEST_F(StorageTest, AnOlderDatabaseGetsNewProfileColumns) {
     auto c = s.LoadClient("old1");
     ASSERT_TRUE(c);
     EXPECT_EQ(c->Values.size(), 2u);
+    EXPECT_TRUE(c->KeyHash.empty()) << "a record from before keys has none";
+    ASSERT_TRUE(s.SetKeyHash("old1", "feed"));
+    EXPECT_EQ(s.LoadClientByKeyHash("feed")->Id, "old1");
+    Reply keyed{200, "application/json", "{}"};
+    keyed.KeyRecord = "old1";
+    s.ApplyOnce("request-0003", "f", [&] { return keyed; });
+    EXPECT_EQ(s.ApplyOnce("request-0003", "f", [] { return Reply{}; }).KeyRecord, "old1");
+}
+
+// Sustained writes as the game makes them: one record updated again and again,
+// each with its own request id. The size of the log file once they are done.
+uintmax_t LogSizeAfterWrites(const std::string& path, int writes) {
+    SqliteStorage s(path);
+    StoredClient c = s.CreateClient({}, [](int64_t) { return std::string("aaaaaaa-123456"); });
+    const ProfileKey* gold = FindProfileKey("gold");
+    for (int i = 0; i < writes; ++i)
+        s.ApplyOnce("write-" + std::to_string(i) + "-aaaaaaaa", "f", [&] {
+            s.UpdateClient(c.Id, {{gold, int64_t{i}}});
+            return Reply{200, "text/plain", "ok"};
+        });
+    std::error_code ec;
+    uintmax_t size = std::filesystem::file_size(path + "-wal", ec);
+    return ec ? 0 : size;
+}
+
+TEST_F(StorageTest, TheLogStaysSmallUnderSustainedWrites) {
+    uintmax_t size = LogSizeAfterWrites(m_dir.Path() + "/s.db", 5000);
+    EXPECT_LT(size, 6u << 20) << "the log is checkpointed and cut back while the server runs";
+}
+
+// The figure for the notes: tests_server --gtest_also_run_disabled_tests --gtest_filter='*LogSizeAfter100000*'
+TEST_F(StorageTest, DISABLED_LogSizeAfter100000Writes) {
+    uintmax_t size = LogSizeAfterWrites(m_dir.Path() + "/s.db", 100000);
+    std::printf("log after 100000 writes: %.2f MB\n", static_cast<double>(size) / 1e6);
 }
 
 TEST_F(StorageTest, UnopenableFileThrows) {

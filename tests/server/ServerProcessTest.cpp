@@ -81,6 +81,33 @@ TEST_F(ServerProcessTest, UsesWriteAheadLogging) {
     Stop(p);
 }
 
+TEST_F(ServerProcessTest, KeysStayTheSameAcrossARestart) {
+    auto put = [&](int port, const std::string& action, const std::string& key = {}) {
+        platform::HttpRequest r;
+        r.Method = platform::HttpMethod::Put;
+        r.Url = "http://127.0.0.1:" + std::to_string(port) + "/api/airfight/" + action + "?p=80";
+        r.Body = "{}";
+        if (!key.empty()) r.Headers = {{"X-Client-Key", key}};
+        return Await(r);
+    };
+    nlohmann::json made;
+    {
+        GameServerProcess p(Args({}), m_dir.Path() + "/server.log");
+        ASSERT_GT(p.port(), 0);
+        made = nlohmann::json::parse(put(p.port(), "client").Body, nullptr, false);
+        Stop(p);
+    }
+    ASSERT_TRUE(made.is_object());
+    const std::string id = made["client_id"], key = made["client_key"];
+    GameServerProcess p(Args({}), m_dir.Path() + "/server.log");
+    ASSERT_GT(p.port(), 0);
+    EXPECT_EQ(put(p.port(), "client_id/" + id, key).Status, 200) << "the key still opens the record";
+    std::string restore = "client_restore/" + std::string(made["client_no"]) + "/" + std::string(made["client_un"]);
+    auto restored = nlohmann::json::parse(put(p.port(), restore).Body, nullptr, false);
+    EXPECT_EQ(restored.value("client_key", ""), key);
+    Stop(p);
+}
+
 TEST_F(ServerProcessTest, FaultSwitchesFromTheCommandLine) {
     {
         GameServerProcess p(Args({"--status", "500"}), m_dir.Path() + "/server.log");
@@ -133,7 +160,7 @@ TEST(ServerOptionsTest, DefaultsAndEveryOption) {
     auto o = ParseServerOptions({"--port", "0", "--db", "x.db", "--files", "f", "--address", "game.example.org:8080",
                                  "--cipher-password", "secret", "--project", "Fly", "--country", "IR", "--db-name",
                                  "CommonDB2.info", "--threads", "16", "--delay", "0.25", "--status", "503", "--drop",
-                                 "--garbage"},
+                                 "--garbage", "--key-file", "k.key"},
                                 "pw", "/db", "/files");
     ASSERT_TRUE(o.Error.empty()) << o.Error;
     EXPECT_EQ(o.Server.Port, 0);
@@ -145,6 +172,7 @@ TEST(ServerOptionsTest, DefaultsAndEveryOption) {
     EXPECT_EQ(o.Server.Country, "IR");
     EXPECT_EQ(o.Server.Api.DbName, "CommonDB2.info");
     EXPECT_EQ(o.Server.Threads, 16);
+    EXPECT_EQ(o.KeyFile, "k.key");
     EXPECT_DOUBLE_EQ(o.Server.InitialFaults.DelaySeconds, 0.25);
     EXPECT_EQ(o.Server.InitialFaults.Status, 503);
     EXPECT_TRUE(o.Server.InitialFaults.Drop);

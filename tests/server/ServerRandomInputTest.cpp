@@ -101,18 +101,23 @@ TEST(ServerRandomInputTest, DamagedRequestsGetKnownAnswers) {
     ApiSettings settings;
     settings.RestoresPerAddress = 1000000;
     settings.RestoresPerPlayer = 1000000;
+    settings.WrongRestoresPerAddress = 1000000;
     settings.InvitesPerAddress = 1000000;
+    settings.InvitesPerTarget = 1000000;
+    settings.KeySecret = std::string(32, 'k');
     Api api(storage, files, settings);
+    ClientKeys keys(settings.KeySecret);
 
     std::vector<std::string> ids;
     std::vector<int64_t> numbers;
     for (int i = 0; i < 5; ++i) {
         StoredClient c = storage.CreateClient({}, [](int64_t no) { return "aaaaaaa-" + std::to_string(100000 + no); });
+        storage.SetKeyHash(c.Id, ClientKeys::Hash(keys.KeyOf(c.Id)));
         ids.push_back(c.Id);
         numbers.push_back(c.No);
     }
 
-    const std::set<int> known = {200, 400, 404, 405, 409, 429};
+    const std::set<int> known = {200, 400, 403, 404, 405, 409, 429};
     engine::RandomSource rng(20240501);
     std::map<int, int> statuses;
     for (int i = 0; i < 4000; ++i) {
@@ -121,6 +126,7 @@ TEST(ServerRandomInputTest, DamagedRequestsGetKnownAnswers) {
         ApiRequest r;
         r.Method = t.Method;
         r.Address = "127.0.0." + std::to_string(rng.Range(1, 3));
+        r.ClientKey = keys.KeyOf(ids[who]);
         for (const char* part : t.Path) r.Path.push_back(Fill(part, ids[who], numbers[who], rng));
         if (t.Body >= 0) r.Body = Fill(kSeeds[t.Body], ids[who], numbers[who], rng);
         r.Query.emplace_back("p", "80");
@@ -134,8 +140,9 @@ TEST(ServerRandomInputTest, DamagedRequestsGetKnownAnswers) {
             default: r.Body = Mutate(rng, r.Body); break;
             }
         }
-        Reply reply = storage.ApplyOnce(rng.Range(0, 4) == 0 ? "random-" + std::to_string(rng.Range(0, 50)) + "-aaaa" : "",
-                                        r.Path[0], [&] { return api.Handle(r); });
+        Reply reply = api.Reveal(storage.ApplyOnce(
+            rng.Range(0, 4) == 0 ? "random-" + std::to_string(rng.Range(0, 50)) + "-aaaa" : "", r.Path[0],
+            [&] { return api.Handle(r); }));
         ASSERT_TRUE(known.count(reply.Status)) << reply.Status << " " << reply.Body;
         ++statuses[reply.Status];
         if (reply.Status == 400) {

@@ -24,11 +24,21 @@ protected:
         EXPECT_EQ(r.Status, 200) << r.Error << " " << r.Body;
         return json::parse(r.Body, nullptr, false);
     }
+    // With the key of the record the path names, or else of the redeeming player.
     HttpResponse PutWithId(const std::string& action, const std::string& body, const std::string& requestId,
                            double timeout = 10.0) {
-        return Put(ApiUrl(action), body, {{"Content-Type", "application/json"}, {"X-Request-Id", requestId}},
+        std::string key = m_redeemer.Key;
+        if (action.rfind("client_id/", 0) == 0) key = m_keys[action.substr(10)];
+        return Put(ApiUrl(action), body,
+                   {{"Content-Type", "application/json"}, {"X-Request-Id", requestId}, {"X-Client-Key", key}},
                    timeout);
     }
+    // The player whose key redeems the invites these tests send.
+    Created Redeemer() {
+        if (m_redeemer.Id.empty()) m_redeemer = NewClient();
+        return m_redeemer;
+    }
+    Created m_redeemer;
     int InviteCount(const std::string& id) { return Json(ApiGet("client_id/" + id))["inv_cnt"].get<int>(); }
 
     // Sends raw bytes on a fresh connection and reads whatever comes back.
@@ -221,6 +231,20 @@ TEST_F(ServerSafetyTest, GarbageOnTheWireDoesNotStopTheServer) {
     EXPECT_EQ(ApiGet("ping").Status, 200);
 }
 
+TEST_F(ServerSafetyTest, RequestsWhoseEndIsAmbiguousAre400) {
+    // Two parties reading such a request could each see a different next request.
+    const std::string heads[] = {
+        "Content-Length: 2\r\nContent-Length: 12\r\n",
+        "Content-Length: 2\r\nTransfer-Encoding: chunked\r\n",
+    };
+    for (const std::string& h : heads) {
+        std::string r = Raw("PUT /api/airfight/client?p=80 HTTP/1.1\r\nHost: x\r\n" + h + "\r\n{}{\"gold\": 1}");
+        EXPECT_EQ(r.rfind("HTTP/1.1 400 ", 0), 0u) << h << r;
+    }
+    EXPECT_FALSE(m_storage->LoadClientByNo(1)) << "no record was made";
+    EXPECT_EQ(ApiGet("ping").Status, 200);
+}
+
 TEST_F(ServerSafetyTest, ConcurrentKeyUpdatesLoseNoWrite) {
     auto c = NewClient();
     // Many updates of different keys of one profile in flight at once; each key ends with its last value.
@@ -233,6 +257,7 @@ TEST_F(ServerSafetyTest, ConcurrentKeyUpdatesLoseNoWrite) {
             platform::HttpRequest r;
             r.Method = platform::HttpMethod::Put;
             r.Url = ApiUrl("client_id/" + c.Id);
+            r.Headers = {{"X-Client-Key", c.Key}};
             r.Body = body.dump();
             r.Chunked = true;
             Http::Send(r, [&](const HttpResponse& resp) {
@@ -248,8 +273,12 @@ TEST_F(ServerSafetyTest, ConcurrentKeyUpdatesLoseNoWrite) {
 }
 
 TEST_F(ServerSafetyTest, ConcurrentIncrementsLoseNoWrite) {
-    Restart([](server::GameServerSettings& s) { s.Api.InvitesPerAddress = 1000; });
+    Restart([](server::GameServerSettings& s) {
+        s.Api.InvitesPerAddress = 1000;
+        s.Api.InvitesPerTarget = 1000;
+    });
     auto c = NewClient();
+    const std::string key = Redeemer().Key;
     int done = 0;
     const int kInvites = 200;
     for (int i = 0; i < kInvites; ++i) {
@@ -257,7 +286,7 @@ TEST_F(ServerSafetyTest, ConcurrentIncrementsLoseNoWrite) {
         r.Method = platform::HttpMethod::Put;
         r.Url = ApiUrl("client_inv/" + std::to_string(c.No) + "/100");
         r.Body = "{}";
-        r.Headers = {{"X-Request-Id", "invite-" + std::to_string(i) + "-aaaaaaaa"}};
+        r.Headers = {{"X-Request-Id", "invite-" + std::to_string(i) + "-aaaaaaaa"}, {"X-Client-Key", key}};
         Http::Send(r, [&](const HttpResponse& resp) {
             EXPECT_EQ(resp.Status, 200);
             ++done;
@@ -284,6 +313,7 @@ TEST_F(ServerSafetyTest, ConcurrentCreationsGiveDistinctRecords) {
 
 TEST_F(ServerSafetyTest, ARequestIdIsAppliedOnce) {
     auto c = NewClient();
+    Redeemer();
     std::string url = "client_inv/" + std::to_string(c.No) + "/100";
     HttpResponse first = PutWithId(url, "{}", "packet-0001-abcdef");
     HttpResponse again = PutWithId(url, "{}", "packet-0001-abcdef");
@@ -311,6 +341,7 @@ TEST_F(ServerSafetyTest, BadRequestIdsAreRefused) {
 
 TEST_F(ServerSafetyTest, ReSendAfterATimeOutIsAppliedOnceAndGetsTheFirstReply) {
     auto c = NewClient();
+    Redeemer();
     std::string url = "client_inv/" + std::to_string(c.No) + "/100";
     server::Faults slow;
     slow.DelaySeconds = 1.0;
@@ -327,6 +358,7 @@ TEST_F(ServerSafetyTest, ReSendAfterATimeOutIsAppliedOnceAndGetsTheFirstReply) {
 
 TEST_F(ServerSafetyTest, TwoSendsOfOnePacketInFlightTogetherApplyOnce) {
     auto c = NewClient();
+    const std::string key = Redeemer().Key;
     server::Faults slow;
     slow.DelaySeconds = 0.3;
     m_server->SetFaults(slow);
@@ -337,7 +369,7 @@ TEST_F(ServerSafetyTest, TwoSendsOfOnePacketInFlightTogetherApplyOnce) {
         r.Method = platform::HttpMethod::Put;
         r.Url = ApiUrl("client_inv/" + std::to_string(c.No) + "/100");
         r.Body = "{}";
-        r.Headers = {{"X-Request-Id", "packet-0005-abcdef"}};
+        r.Headers = {{"X-Request-Id", "packet-0005-abcdef"}, {"X-Client-Key", key}};
         Http::Send(r, [&, i](const HttpResponse& resp) {
             bodies[i] = resp.Body;
             ++done;
@@ -351,7 +383,7 @@ TEST_F(ServerSafetyTest, TwoSendsOfOnePacketInFlightTogetherApplyOnce) {
 
 TEST_F(ServerSafetyTest, ReadsWithARequestIdAreNotRecorded) {
     auto c = NewClient(R"({"gold": 1})");
-    platform::HttpHeaders id = {{"X-Request-Id", "packet-0006-abcdef"}};
+    platform::HttpHeaders id = {{"X-Request-Id", "packet-0006-abcdef"}, {"X-Client-Key", c.Key}};
     EXPECT_EQ(Json(Get(ApiUrl("client_id/" + c.Id), id))["gold"], 1);
     ApiPut("client_id/" + c.Id, R"({"gold": 2})");
     EXPECT_EQ(Json(Get(ApiUrl("client_id/" + c.Id), id))["gold"], 2) << "a read is answered fresh";

@@ -92,10 +92,10 @@ TEST_F(InputFieldTest, TheLimitCountsCharactersAndControlCharactersAreDropped) {
     TypeFrame("日本語");
     EXPECT_EQ(field->value, "abcd日");
     EXPECT_EQ(utf8::Length(field->value), 5u);
-    // A broken byte sequence arrives as a replacement character, never as raw bytes.
+    // A broken byte sequence arrives as replacement characters (one a byte), never as raw bytes.
     field->SetValue("");
     TypeFrame(std::string("a\xE6\x97") + "b");
-    EXPECT_EQ(utf8::Decode(field->value), std::u32string(U"a\uFFFDb"));
+    EXPECT_EQ(utf8::Decode(field->value), std::u32string(U"a\uFFFD\uFFFDb"));
 }
 
 TEST_F(InputFieldTest, ReturnSubmitsAndTheDisplayFilterShapesTheLabel) {
@@ -129,7 +129,7 @@ TEST(Utf8, DecodesEncodesAndPopsWholeCodePoints) {
     std::string broken = "x\xC3";
     EXPECT_TRUE(utf8::PopBack(broken));
     EXPECT_EQ(broken, "x");
-    EXPECT_EQ(utf8::Decode("\xF0\x9F"), std::u32string(U"\uFFFD"));
+    EXPECT_EQ(utf8::Decode("\xF0\x9F"), std::u32string(U"\uFFFD\uFFFD"));
     EXPECT_EQ(utf8::Decode("\x80z"), std::u32string(U"\uFFFDz"));
 }
 

@@ -33,14 +33,16 @@ char32_t Next(std::string_view text, size_t& pos) {
         ++pos;
         return kReplacement;
     }
-    // A broken or cut-off sequence gives one replacement for the lead and the
-    // continuation bytes that did follow it.
+    // A broken or cut-off sequence gives one replacement for its lead byte
+    // alone: the bytes after it decode on their own, so every malformed byte is
+    // one character to Length, PopBack and the text field's Backspace alike.
     for (int i = 1; i <= extra; ++i) {
-        if (pos + static_cast<size_t>(i) >= n || !Continuation(static_cast<unsigned char>(text[pos + static_cast<size_t>(i)]))) {
-            pos += static_cast<size_t>(i);
+        const size_t at = pos + static_cast<size_t>(i);
+        if (at >= n || !Continuation(static_cast<unsigned char>(text[at]))) {
+            ++pos;
             return kReplacement;
         }
-        cp = (cp << 6) | (static_cast<unsigned char>(text[pos + static_cast<size_t>(i)]) & 0x3F);
+        cp = (cp << 6) | (static_cast<unsigned char>(text[at]) & 0x3F);
     }
     if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
         ++pos;

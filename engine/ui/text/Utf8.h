@@ -1,6 +1,7 @@
 #pragma once
-// UTF-8 helpers for labels and input fields. Broken sequences decode as
-// U+FFFD one byte at a time, so outside text never reads out of bounds.
+// UTF-8 helpers for labels, input fields and text shaping: the game's one
+// decoder. Each malformed byte decodes as its own U+FFFD, so outside text never
+// reads out of bounds and a text's length always matches what Backspace removes.
 #include <string>
 #include <string_view>
 
