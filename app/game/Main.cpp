@@ -4,6 +4,7 @@
 #include "app/game/Options.h"
 #include "app/game/Scenes.h"
 
+#include "combat/Player.h"
 #include "core/BotRecords.h"
 #include "flow/BootSequence.h"
 #include "flow/LoadRequest.h"
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
         }
         BootSequence::RequestedLoad = load.request;
     }
+    Player::Autopilot = opt.autopilot;
     if (opt.data) engine::Files::SetDataPath(*opt.data);
     if (opt.root) engine::Files::SetPersistentDataPath(*opt.root);
     engine::Files::PrepareForWrites();

@@ -25,6 +25,7 @@ const char* Usage() {
            "  --scene NAME          start in this scene instead of the first one\n"
            "  --load TEXT           from the boot straight to the load screen with this text:\n"
            "                        1#3 endless mission 3, 0#15#0 the tutorial, 2#1 team battle on scene 1\n"
+           "  --autopilot           the player's fighter flies and fights on its own (whole missions headless)\n"
            "  --screenshot FILE     write the frame at --at seconds of game time as a PNG, then quit\n"
            "                        (works with no display: SDL_VIDEODRIVER=offscreen)\n"
            "  --at SECONDS          game time of the screenshot (default 3)\n"
@@ -62,6 +63,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         if (a == "--headless") o.headless = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--offline") o.offline = true;
+        else if (a == "--autopilot") o.autopilot = true;
         else if (a == "--dump-ui") o.dumpUi = true;
         else if (a == "--dump-profile") o.dumpProfile = true;
         else if (a == "--fullscreen") o.fullscreen = true;

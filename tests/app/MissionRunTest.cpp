@@ -21,11 +21,14 @@ std::string MissionArgs(const std::string& root, const std::string& load, const 
 
 TEST(MissionRunTest, EndlessMissionThreePlaysToItsEndTheSameWayEveryTime) {
     testing_support::TempDir a, b;
-    testing_support::GameRun first = testing_support::RunHeadlessGame(MissionArgs(a.path(), "1#3"));
-    testing_support::GameRun second = testing_support::RunHeadlessGame(MissionArgs(b.path(), "1#3"));
+    testing_support::GameRun first = testing_support::RunHeadlessGame(MissionArgs(a.path(), "1#3", "--autopilot"));
+    testing_support::GameRun second = testing_support::RunHeadlessGame(MissionArgs(b.path(), "1#3", "--autopilot"));
     ASSERT_EQ(first.status, 0) << first.out;
     EXPECT_NE(first.out.find("[mission] init operation=1 mission=3"), std::string::npos) << first.out;
     EXPECT_TRUE(std::regex_search(first.out, std::regex(R"(\[mission\] wave 1 aircraft=1 ground=0)"))) << first.out;
+    // The autopilot shoots down the first waves before a later one gets it.
+    EXPECT_TRUE(std::regex_search(first.out, std::regex(R"(\[mission\] player kill \+\d+)"))) << first.out;
+    EXPECT_TRUE(std::regex_search(first.out, std::regex(R"(\[mission\] wave 2 )"))) << first.out;
     EXPECT_TRUE(std::regex_search(first.out, std::regex(R"(\[mission\] end Defeat)"))) << first.out;
     EXPECT_NE(first.out.find("[mission] section StrikeEnd Defeat"), std::string::npos) << first.out;
     // Same seed, same mission: every line of the mission's trace, times included.
