@@ -17,6 +17,7 @@
 #include "flow/HangarScene.h"
 #include "flow/Levels.h"
 #include "flow/Loading.h"
+#include "flow/MissionLinks.h"
 #include "flow/MissionManager.h"
 #include "flow/RangeScene.h"
 #include "net/PacketManager.h"
@@ -103,6 +104,7 @@ void BuildGuiScene() {
     GameObject::Create("MissionManager", strike)->AddComponent<MissionManager>();
     // Lives only while a mission runs: leaving one puts time back to normal.
     GameObject::Create("LastKillManager", strike)->AddComponent<LastKillManager>();
+    WireMissionLinks();
     gm->StrikeTimeParent = strike;
 
     GameObject* smObj = GameObject::Create("ServerManager");

@@ -4,7 +4,11 @@
 #include "app/game/Options.h"
 #include "app/game/Scenes.h"
 
+#include "combat/Player.h"
 #include "core/BotRecords.h"
+#include "flow/BootSequence.h"
+#include "flow/LoadRequest.h"
+
 #include "engine/Files.h"
 #include "engine/InvariantText.h"
 #include "engine/Log.h"
@@ -74,6 +78,16 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (opt.load) {
+        ParsedLoadRequest load = ParseLoadRequest(std::string_view(*opt.load));
+        if (!load.ok()) {
+            std::fprintf(stderr, "airfight: --load '%s' not understood (%s)\n", opt.load->c_str(),
+                         load.Describe().c_str());
+            return 2;
+        }
+        BootSequence::RequestedLoad = load.request;
+    }
+    Player::Autopilot = opt.autopilot;
     if (opt.data) engine::Files::SetDataPath(*opt.data);
     if (opt.root) engine::Files::SetPersistentDataPath(*opt.root);
     engine::Files::PrepareForWrites();

@@ -23,6 +23,9 @@ const char* Usage() {
            "  --dump-ui             print the visible interface tree at the end\n"
            "  --dump-profile        print the player profile at the end\n"
            "  --scene NAME          start in this scene instead of the first one\n"
+           "  --load TEXT           from the boot straight to the load screen with this text:\n"
+           "                        1#3 endless mission 3, 0#15#0 the tutorial, 2#1 team battle on scene 1\n"
+           "  --autopilot           the player's fighter flies and fights on its own (whole missions headless)\n"
            "  --screenshot FILE     write the frame at --at seconds of game time as a PNG, then quit\n"
            "                        (works with no display: SDL_VIDEODRIVER=offscreen)\n"
            "  --at SECONDS          game time of the screenshot (default 3)\n"
@@ -60,6 +63,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         if (a == "--headless") o.headless = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--offline") o.offline = true;
+        else if (a == "--autopilot") o.autopilot = true;
         else if (a == "--dump-ui") o.dumpUi = true;
         else if (a == "--dump-profile") o.dumpProfile = true;
         else if (a == "--fullscreen") o.fullscreen = true;
@@ -110,7 +114,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             }
         }
         else if (a == "--root" || a == "--data" || a == "--script" || a == "--trace" || a == "--until" ||
-                 a == "--scene" || a == "--set" || a == "--prefs" || a == "--tag" || a == "--seed" || a == "--max-seconds") {
+                 a == "--scene" || a == "--load" || a == "--set" || a == "--prefs" || a == "--tag" || a == "--seed" || a == "--max-seconds") {
             auto v = value();
             if (!v) return std::nullopt;
             if (a == "--root") o.root = *v;
@@ -119,6 +123,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             else if (a == "--trace") o.trace += (o.trace.empty() ? "" : ",") + *v;
             else if (a == "--until") o.until = *v;
             else if (a == "--scene") o.scene = *v;
+            else if (a == "--load") o.load = *v;
             else if (a == "--set") {
                 if (v->find('=') == std::string::npos || v->find('.') == std::string::npos) {
                     error = "--set needs Object.Field=value, not '" + *v + "'";

@@ -22,6 +22,10 @@ struct Options {
     bool dumpUi = false;
     bool dumpProfile = false;
     std::optional<std::string> scene;
+    /// The player's fighter flown by the AI's own flight and weapon logic.
+    bool autopilot = false;
+    /// Load-screen text the boot goes to instead of the hangar ("1#3", "0#15#0", "2#1").
+    std::optional<std::string> load;
     std::optional<std::string> data;
     std::optional<std::string> screenshot; ///< PNG written at `screenshotAt` seconds of game time
     double screenshotAt = 3.0;
