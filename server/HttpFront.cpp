@@ -264,13 +264,19 @@ struct HttpFront::Impl {
             listenFd = -1;
         }
         bool underWay = false;
-        std::vector<Conn*> idle;
+        std::vector<Conn*> idle, held;
         for (auto& [serial, c] : conns) {
+            if (c->St == State::Busy && c->Held) held.push_back(c.get());
             const bool waiting = (c->St == State::Head && c->In.empty()) || c->St == State::Linger;
             if (waiting) idle.push_back(c.get());
             else underWay = true;
         }
         for (Conn* c : idle) Close(*c);
+        // A reply held back by the delay fault goes now: the stop waits for no fault.
+        for (Conn* c : held) {
+            std::unique_ptr<FrontResponse> r = std::move(c->Held);
+            StartWrite(*c, *r);
+        }
         if (!underWay || Clock::now() >= drainUntil) {
             drainedAll = !underWay;
             stopping = true;
