@@ -468,3 +468,10 @@ TEST_P(ServerApiTest, EveryRequestIsLoggedOnce) {
     EXPECT_TRUE(std::regex_match(lines[1], std::regex(R"(PUT /api/airfight/client 200 \d+ms)"))) << lines[1];
     EXPECT_TRUE(std::regex_match(lines[2], std::regex(R"(GET /api/airfight/files/Dicjp.txt 404 \d+ms)"))) << lines[2];
 }
+
+TEST_P(ServerApiTest, HealthAndReadinessForALoadBalancer) {
+    EXPECT_EQ(Get(Url("/healthz")).Status, 200);
+    platform::HttpResponse ready = Get(Url("/readyz"));
+    EXPECT_EQ(ready.Status, 200);
+    EXPECT_EQ(ready.Body, "ready");
+}
