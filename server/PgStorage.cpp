@@ -171,11 +171,20 @@ PgStorage::PgStorage(PgSettings settings) : m_settings(std::move(settings)) {
         m_clientColumns += ", ";
         m_clientColumns += k.Name;
     }
+    auto closeAll = [&] {
+        for (Conn* c : m_idle) delete c;
+        m_idle.clear();
+    };
+    // No destructor runs for a store that failed to open.
     try {
         Lease c(*this);
         Migrate(*c);
     } catch (const StorageUnavailable& e) {
+        closeAll();
         throw std::runtime_error(std::string("cannot open the database: ") + e.what());
+    } catch (...) {
+        closeAll();
+        throw;
     }
 }
 

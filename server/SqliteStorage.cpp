@@ -131,7 +131,14 @@ SqliteStorage::SqliteStorage(const std::string& path) {
         m_clientColumns += ", ";
         m_clientColumns += k.Name;
     }
-    Migrate();
+    try {
+        Migrate();
+    } catch (...) {
+        // No destructor runs for a store that failed to open.
+        for (auto& [sql, stmt] : m_statements) sqlite3_finalize(stmt);
+        sqlite3_close(m_db);
+        throw;
+    }
     // The log is cut back by the writer itself, between its batches: a
     // checkpoint takes effect only on a connection that sees the log, and
     // TRUNCATE leaves no long file behind. The size limit is the backstop for
