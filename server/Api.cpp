@@ -186,9 +186,10 @@ Api::Api(Storage& storage, const FileStore& files, ApiSettings settings)
       m_keys(m_settings.KeySecret),
       m_restores(RestoreLimits{m_settings.RestoresPerAddress, m_settings.WrongRestoresPerAddress,
                                m_settings.RestoresPerPlayer, m_settings.RestoreWindow, m_settings.RestoreBackOff,
-                               m_settings.LongestRestoreBackOff}),
-      m_invitesByAddress(m_settings.InvitesPerAddress, m_settings.InviteWindow),
-      m_invitesByTarget(m_settings.InvitesPerTarget, m_settings.InviteTargetWindow) {}
+                               m_settings.LongestRestoreBackOff},
+                 storage),
+      m_invitesByAddress(storage, "invite_address", m_settings.InvitesPerAddress, m_settings.InviteWindow),
+      m_invitesByTarget(storage, "invite_target", m_settings.InvitesPerTarget, m_settings.InviteTargetWindow) {}
 
 // The key's place in a reply: a byte JSON text never holds unescaped, so
 // nothing a player wrote can stand for it.

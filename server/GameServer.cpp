@@ -127,6 +127,12 @@ struct GameServer::Impl {
         const std::string& path = req.Path;
         *logPath = Printable(path);
         if (req.Method == "GET" && Lower(path) == "/games/" + projectLower + ".php") return AddressPage();
+        // For a load balancer: alive as long as it answers; ready while the database answers too.
+        if (req.Method == "GET" && path == "/healthz") return TextReply(200, "ok");
+        if (req.Method == "GET" && path == "/readyz") {
+            if (front.Draining()) return TextReply(503, "stopping");
+            return storage.Ready() ? TextReply(200, "ready") : TextReply(503, "storage unavailable");
+        }
         if (req.Method == "GET" && path == "/country") {
             nlohmann::json o = {{"countryCode", settings.Country}};
             return JsonReply(o.dump());
@@ -207,6 +213,14 @@ struct GameServer::Impl {
         } else {
             try {
                 reply = Route(req, &logPath);
+            } catch (const StorageUnavailable& e) {
+                // The database is away or busy: say so plainly, and the game sends the packet again.
+                if (settings.RequestLog) {
+                    std::lock_guard lock(logMutex);
+                    settings.RequestLog(std::string("storage unavailable: ") + e.what());
+                }
+                reply = TextReply(503, "storage unavailable");
+                reply.RetryAfterSeconds = 1;
             } catch (const std::exception& e) {
                 if (settings.RequestLog) {
                     std::lock_guard lock(logMutex);
@@ -260,6 +274,12 @@ bool GameServer::Start() {
 bool GameServer::Run() {
     if (Bind() < 0) return false;
     return m_impl->front.Run();
+}
+
+bool GameServer::Drain(double seconds) {
+    m_impl->front.Drain(seconds);
+    if (m_impl->thread.joinable()) m_impl->thread.join();
+    return m_impl->front.DrainedAll();
 }
 
 void GameServer::Stop() {

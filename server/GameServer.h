@@ -67,6 +67,9 @@ public:
     bool Run();
     /// Stops listening and waits for the workers; delayed replies are not sent.
     void Stop();
+    /// The graceful stop: no new connections, the requests under way are answered,
+    /// then it stops; false when some were still unanswered after `seconds`.
+    bool Drain(double seconds);
 
     int Port() const;
     /// "http://127.0.0.1:PORT".

@@ -236,6 +236,7 @@ struct HttpFront::Impl {
                 lastSweep = Clock::now();
                 Sweep();
             }
+            if (draining) DrainStep();
         }
 
         {
@@ -252,6 +253,44 @@ struct HttpFront::Impl {
         listenFd = -1;
         running = false;
         return true;
+    }
+
+    // One turn of the graceful stop: no more callers, idle connections close,
+    // and once no request is under way (or the time is up) the loop ends.
+    void DrainStep() {
+        if (listenFd >= 0) {
+            epoll_ctl(epollFd, EPOLL_CTL_DEL, listenFd, nullptr);
+            close(listenFd);
+            listenFd = -1;
+        }
+        bool underWay = false;
+        std::vector<Conn*> idle, held;
+        for (auto& [serial, c] : conns) {
+            if (c->St == State::Busy && c->Held) held.push_back(c.get());
+            const bool waiting = (c->St == State::Head && c->In.empty()) || c->St == State::Linger;
+            if (waiting) idle.push_back(c.get());
+            else underWay = true;
+        }
+        for (Conn* c : idle) Close(*c);
+        // A reply held back by the delay fault goes now: the stop waits for no fault.
+        for (Conn* c : held) {
+            std::unique_ptr<FrontResponse> r = std::move(c->Held);
+            StartWrite(*c, *r);
+        }
+        if (!underWay || Clock::now() >= drainUntil) {
+            drainedAll = !underWay;
+            stopping = true;
+        }
+    }
+
+    void Drain(double seconds) {
+        {
+            std::lock_guard lock(jobMutex);
+            drainUntil = After(seconds);
+        }
+        draining = true;
+        uint64_t one = 1;
+        (void)!write(wakeFd, &one, sizeof one);
     }
 
     void Stop() {
@@ -323,7 +362,7 @@ struct HttpFront::Impl {
     }
 
     void Sweep() {
-        if (acceptPaused) {
+        if (acceptPaused && listenFd >= 0) {
             epoll_event ev{};
             ev.events = EPOLLIN;
             ev.data.u64 = kListenTag;
@@ -708,7 +747,7 @@ struct HttpFront::Impl {
     }
 
     void StartWrite(Conn& c, const FrontResponse& r) {
-        const bool keep = c.KeepAlive && !c.CloseAfter;
+        const bool keep = c.KeepAlive && !c.CloseAfter && !draining;
         c.Out = ReplyBytes(r, keep, c.HeadOnly);
         c.OutPos = 0;
         c.St = State::Write;
@@ -817,6 +856,9 @@ struct HttpFront::Impl {
     int port = -1;
     bool acceptPaused = false;
     std::atomic<bool> stopping{false};
+    std::atomic<bool> draining{false};
+    std::atomic<bool> drainedAll{false};
+    Clock::time_point drainUntil{};
     std::atomic<bool> running{false};
     uint64_t nextSerial = 2;
     std::unordered_map<uint64_t, std::unique_ptr<Conn>> conns;
@@ -839,6 +881,9 @@ HttpFront::~HttpFront() { Stop(); }
 int HttpFront::Bind() { return m_impl->Bind(); }
 bool HttpFront::Run() { return m_impl->Run(); }
 void HttpFront::Stop() { m_impl->Stop(); }
+void HttpFront::Drain(double seconds) { m_impl->Drain(seconds); }
+bool HttpFront::Draining() const { return m_impl->draining; }
+bool HttpFront::DrainedAll() const { return m_impl->drainedAll; }
 bool HttpFront::Running() const { return m_impl->running; }
 
 } // namespace server

@@ -87,6 +87,13 @@ public:
     /// Makes Run return (from any thread); requests under way are answered or dropped.
     void Stop();
     bool Running() const;
+    /// Asks Run to stop gracefully: it listens no more, answers the requests under way
+    /// (replies then close their connections), closes idle connections, and returns once
+    /// none is left or `seconds` have passed.
+    void Drain(double seconds);
+    bool Draining() const;
+    /// After a drain: whether every request under way was answered in time.
+    bool DrainedAll() const;
 
 private:
     struct Impl;

@@ -3,12 +3,14 @@
 #include "server/FileStore.h"
 #include "server/GameServer.h"
 #include "server/ServerOptions.h"
+#include "server/PgStorage.h"
 #include "server/SqliteStorage.h"
 
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Overrides.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -46,14 +48,28 @@ int main(int argc, char** argv) {
     if (options.Server.CipherPassword.empty())
         std::fprintf(stderr, "airfight-server: no cipher password; the address page answers 503\n");
 
-    std::unique_ptr<server::SqliteStorage> storage;
+    const bool postgres = server::PgStorage::IsUrl(options.DbPath);
+    // Every process behind one database must hand out the same keys, so the secret is named, not made here.
+    if (postgres && options.KeyFile.empty()) {
+        std::fprintf(stderr, "airfight-server: --key-file is needed with a PostgreSQL database (the same file for "
+                             "every server process)\n%s",
+                     server::ServerUsage());
+        return 2;
+    }
+    std::unique_ptr<server::Storage> storage;
     try {
-        if (options.DbPath != ":memory:") {
+        if (postgres) {
+            server::PgSettings pg;
+            pg.Url = options.DbPath;
+            pg.PoolSize = options.DbPool;
+            pg.PoolWait = std::chrono::milliseconds(static_cast<int64_t>(options.DbWaitSeconds * 1000));
+            storage = std::make_unique<server::PgStorage>(pg);
+        } else if (options.DbPath != ":memory:") {
             std::filesystem::path parent = std::filesystem::path(options.DbPath).parent_path();
             std::error_code ec;
             if (!parent.empty()) std::filesystem::create_directories(parent, ec);
         }
-        storage = std::make_unique<server::SqliteStorage>(options.DbPath);
+        if (!postgres) storage = std::make_unique<server::SqliteStorage>(options.DbPath);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "airfight-server: %s\n", e.what());
         return 1;
@@ -68,7 +84,7 @@ int main(int argc, char** argv) {
 
     // The keys must stay the same across restarts, or a restore would hand out a new one.
     std::string keyFile = options.KeyFile;
-    if (keyFile.empty() && options.DbPath != ":memory:") keyFile = options.DbPath + ".key";
+    if (keyFile.empty() && options.DbPath != ":memory:" && !postgres) keyFile = options.DbPath + ".key";
     if (!keyFile.empty()) {
         std::string error;
         options.Server.Api.KeySecret = server::ClientKeys::LoadOrCreateSecret(keyFile, &error);
@@ -98,7 +114,11 @@ int main(int argc, char** argv) {
 
     int signal = 0;
     sigwait(&stopSignals, &signal);
+    // A load balancer has taken this process out by now, or sees it refuse: what is under way is answered first.
     std::fprintf(stderr, "airfight-server: stopping\n");
+    const bool answered = gameServer.Drain(options.StopSeconds);
     gameServer.Stop();
+    if (!answered) std::fprintf(stderr, "airfight-server: stopped with requests still unanswered\n");
+    std::fprintf(stderr, "airfight-server: stopped\n");
     return 0;
 }

@@ -2,36 +2,32 @@
 
 namespace server {
 
+int64_t EpochMs(std::chrono::system_clock::time_point t) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
+}
+
+RateLimiter::RateLimiter(int maxAttempts, std::chrono::seconds window)
+    : m_own(std::make_unique<MemoryRateEvents>()), m_events(*m_own), m_max(maxAttempts), m_window(window) {}
+
+RateLimiter::RateLimiter(RateEvents& events, std::string scope, int maxAttempts, std::chrono::seconds window)
+    : m_events(events), m_scope(std::move(scope)), m_max(maxAttempts), m_window(window) {}
+
 bool RateLimiter::Allow(std::string_view key, Clock::time_point now) {
-    std::lock_guard lock(m_mutex);
-    if (now - m_lastForget > m_window) Forget(now);
-    auto& times = m_attempts[std::string(key)];
-    while (!times.empty() && now - times.front() >= m_window) times.pop_front();
-    if (static_cast<int>(times.size()) >= m_max) return false;
-    times.push_back(now);
+    const int64_t at = EpochMs(now);
+    const int64_t windowMs = std::chrono::duration_cast<std::chrono::milliseconds>(m_window).count();
+    if (m_events.CountEvents(m_scope, key, at - windowMs).Count >= m_max) return false;
+    m_events.AddEvent(m_scope, key, at);
     return true;
 }
 
 int RateLimiter::SecondsToWait(std::string_view key, Clock::time_point now) {
-    std::lock_guard lock(m_mutex);
-    auto it = m_attempts.find(std::string(key));
-    if (it == m_attempts.end()) return 0;
-    auto& times = it->second;
-    while (!times.empty() && now - times.front() >= m_window) times.pop_front();
-    if (static_cast<int>(times.size()) < m_max) return 0;
-    auto left = std::chrono::ceil<std::chrono::seconds>(times.front() + m_window - now).count();
+    const int64_t at = EpochMs(now);
+    const int64_t windowMs = std::chrono::duration_cast<std::chrono::milliseconds>(m_window).count();
+    EventWindow w = m_events.CountEvents(m_scope, key, at - windowMs);
+    if (w.Count < m_max) return 0;
+    const int64_t leftMs = w.OldestMs + windowMs - at;
+    const int64_t left = (leftMs + 999) / 1000;
     return static_cast<int>(left < 1 ? 1 : left);
-}
-
-// Keys with no attempt left in the window are dropped, so the table cannot grow without end.
-void RateLimiter::Forget(Clock::time_point now) {
-    m_lastForget = now;
-    for (auto it = m_attempts.begin(); it != m_attempts.end();) {
-        auto& times = it->second;
-        while (!times.empty() && now - times.front() >= m_window) times.pop_front();
-        if (times.empty()) it = m_attempts.erase(it);
-        else ++it;
-    }
 }
 
 } // namespace server

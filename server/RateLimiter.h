@@ -1,21 +1,24 @@
 #pragma once
-// Counts attempts per key (an address, a player number) in a sliding window.
+// Counts attempts per key (an address, a player number) in a sliding window,
+// in a store every server process shares (or in memory of its own).
+#include "server/RateEvents.h"
+
 #include <chrono>
-#include <cstddef>
-#include <deque>
-#include <mutex>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 namespace server {
 
 class RateLimiter {
 public:
-    using Clock = std::chrono::steady_clock;
+    /// Wall-clock time: the attempts of several processes are counted together.
+    using Clock = std::chrono::system_clock;
 
-    /// At most `maxAttempts` per `window` for each key.
-    RateLimiter(int maxAttempts, std::chrono::seconds window) : m_max(maxAttempts), m_window(window) {}
+    /// At most `maxAttempts` per `window` for each key, counted in this process only.
+    RateLimiter(int maxAttempts, std::chrono::seconds window);
+    /// The same, counted in `events` under `scope`.
+    RateLimiter(RateEvents& events, std::string scope, int maxAttempts, std::chrono::seconds window);
 
     /// Counts one attempt for `key`; false (and not counted) when the key is over its limit.
     bool Allow(std::string_view key, Clock::time_point now = Clock::now());
@@ -23,13 +26,14 @@ public:
     int SecondsToWait(std::string_view key, Clock::time_point now = Clock::now());
 
 private:
-    void Forget(Clock::time_point now);
-
-    std::mutex m_mutex;
+    std::unique_ptr<MemoryRateEvents> m_own;
+    RateEvents& m_events;
+    std::string m_scope;
     int m_max;
     std::chrono::seconds m_window;
-    std::unordered_map<std::string, std::deque<Clock::time_point>> m_attempts;
-    Clock::time_point m_lastForget{};
 };
+
+/// Milliseconds since 1970 of a wall-clock time, as the stores keep them.
+int64_t EpochMs(std::chrono::system_clock::time_point t);
 
 } // namespace server

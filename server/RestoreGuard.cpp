@@ -1,81 +1,66 @@
 #include "server/RestoreGuard.h"
 
+#include "server/RateLimiter.h"
+
 #include <algorithm>
+#include <string>
 
 namespace server {
 
 namespace {
 
-using Clock = RestoreGuard::Clock;
+// The scopes of the tries: every try and the wrong ones of an address, the
+// wrong codes on a number, and which addresses sent them ("{no} {address}").
+constexpr const char* kTries = "restore";
+constexpr const char* kWrong = "restore_wrong";
+constexpr const char* kNumberWrong = "restore_number";
+constexpr const char* kGuesser = "restore_guesser";
 
-void Drop(std::deque<Clock::time_point>& times, Clock::time_point now, Clock::duration window) {
-    while (!times.empty() && now - times.front() >= window) times.pop_front();
-}
+int WholeSeconds(int64_t ms) { return static_cast<int>(std::max<int64_t>(1, (ms + 999) / 1000)); }
 
-int WholeSeconds(Clock::duration d) {
-    auto s = std::chrono::ceil<std::chrono::seconds>(d).count();
-    return static_cast<int>(std::max<long long>(1, s));
-}
+int64_t Ms(std::chrono::seconds s) { return std::chrono::duration_cast<std::chrono::milliseconds>(s).count(); }
 
 } // namespace
 
+RestoreGuard::RestoreGuard(RestoreLimits limits)
+    : m_own(std::make_unique<MemoryRateEvents>()), m_events(*m_own), m_limits(limits) {}
+
+RestoreGuard::RestoreGuard(RestoreLimits limits, RateEvents& events) : m_events(events), m_limits(limits) {}
+
 int RestoreGuard::SecondsToWait(std::string_view address, long long no, Clock::time_point now) {
-    std::lock_guard lock(m_mutex);
-    if (now - m_lastForget > m_limits.Window) Forget(now);
-    const Clock::duration window = m_limits.Window;
+    const int64_t at = EpochMs(now);
+    const int64_t window = Ms(m_limits.Window);
+    const int64_t since = at - window;
     int wait = 0;
-    if (auto it = m_addresses.find(std::string(address)); it != m_addresses.end()) {
-        AddressTries& a = it->second;
-        Drop(a.All, now, window);
-        Drop(a.Wrong, now, window);
-        if (static_cast<int>(a.All.size()) >= m_limits.TriesPerAddress)
-            wait = std::max(wait, WholeSeconds(a.All.front() + window - now));
-        if (static_cast<int>(a.Wrong.size()) >= m_limits.WrongPerAddress)
-            wait = std::max(wait, WholeSeconds(a.Wrong.front() + window - now));
-    }
-    if (auto it = m_numbers.find(no); it != m_numbers.end()) {
-        NumberTries& n = it->second;
-        Drop(n.Wrong, now, window);
-        const int over = static_cast<int>(n.Wrong.size()) - m_limits.FreeWrongPerPlayer;
-        if (over >= 0 && n.Guessers.count(std::string(address))) {
-            Clock::duration backOff = m_limits.FirstBackOff * (1LL << std::min(over, 20));
-            backOff = std::min<Clock::duration>(backOff, m_limits.LongestBackOff);
-            const Clock::time_point until = n.Wrong.back() + backOff;
-            if (now < until) wait = std::max(wait, WholeSeconds(until - now));
-        }
+    EventWindow all = m_events.CountEvents(kTries, address, since);
+    if (all.Count >= m_limits.TriesPerAddress) wait = std::max(wait, WholeSeconds(all.OldestMs + window - at));
+    EventWindow wrong = m_events.CountEvents(kWrong, address, since);
+    if (wrong.Count >= m_limits.WrongPerAddress) wait = std::max(wait, WholeSeconds(wrong.OldestMs + window - at));
+
+    const std::string number = std::to_string(no);
+    EventWindow onNumber = m_events.CountEvents(kNumberWrong, number, since);
+    const int64_t over = onNumber.Count - m_limits.FreeWrongPerPlayer;
+    if (over >= 0 && m_events.CountEvents(kGuesser, number + " " + std::string(address), since).Count > 0) {
+        int64_t backOff = Ms(m_limits.FirstBackOff) * (int64_t{1} << std::min<int64_t>(over, 20));
+        backOff = std::min(backOff, Ms(m_limits.LongestBackOff));
+        const int64_t until = onNumber.NewestMs + backOff;
+        if (at < until) wait = std::max(wait, WholeSeconds(until - at));
     }
     return wait;
 }
 
 void RestoreGuard::Record(std::string_view address, long long no, bool right, Clock::time_point now) {
-    std::lock_guard lock(m_mutex);
-    AddressTries& a = m_addresses[std::string(address)];
-    a.All.push_back(now);
+    const int64_t at = EpochMs(now);
+    const std::string number = std::to_string(no);
+    m_events.AddEvent(kTries, address, at);
     if (right) {
-        m_numbers.erase(no);
+        m_events.ClearEvents(kNumberWrong, number);
+        m_events.ClearEvents(kGuesser, number);
         return;
     }
-    a.Wrong.push_back(now);
-    NumberTries& n = m_numbers[no];
-    n.Wrong.push_back(now);
-    n.Guessers.insert(std::string(address));
-}
-
-// Entries with nothing left in the window go, so the tables cannot grow without end.
-void RestoreGuard::Forget(Clock::time_point now) {
-    m_lastForget = now;
-    const Clock::duration window = m_limits.Window;
-    for (auto it = m_addresses.begin(); it != m_addresses.end();) {
-        Drop(it->second.All, now, window);
-        Drop(it->second.Wrong, now, window);
-        if (it->second.All.empty()) it = m_addresses.erase(it);
-        else ++it;
-    }
-    for (auto it = m_numbers.begin(); it != m_numbers.end();) {
-        Drop(it->second.Wrong, now, window);
-        if (it->second.Wrong.empty()) it = m_numbers.erase(it);
-        else ++it;
-    }
+    m_events.AddEvent(kWrong, address, at);
+    m_events.AddEvent(kNumberWrong, number, at);
+    m_events.AddEvent(kGuesser, number + " " + std::string(address), at);
 }
 
 } // namespace server

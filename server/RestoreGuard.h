@@ -2,14 +2,13 @@
 // Who may try a save code, and when. Wrong codes are limited per address, and
 // each player number backs off after wrong tries, for the addresses that made
 // them only: a right code from anywhere else still restores at once, however
-// many others are guessing at that number.
+// many others are guessing at that number. The tries are counted in a store
+// every server process shares, so the limits hold across processes.
+#include "server/RateEvents.h"
+
 #include <chrono>
-#include <deque>
-#include <mutex>
-#include <set>
-#include <string>
+#include <memory>
 #include <string_view>
-#include <unordered_map>
 
 namespace server {
 
@@ -28,9 +27,12 @@ struct RestoreLimits {
 
 class RestoreGuard {
 public:
-    using Clock = std::chrono::steady_clock;
+    using Clock = std::chrono::system_clock;
 
-    explicit RestoreGuard(RestoreLimits limits) : m_limits(limits) {}
+    /// Counts the tries in this process only.
+    explicit RestoreGuard(RestoreLimits limits);
+    /// Counts the tries in `events`.
+    RestoreGuard(RestoreLimits limits, RateEvents& events);
 
     /// 0 when `address` may try a code for player `no` now, else the seconds to wait (at least 1).
     int SecondsToWait(std::string_view address, long long no, Clock::time_point now = Clock::now());
@@ -38,21 +40,9 @@ public:
     void Record(std::string_view address, long long no, bool right, Clock::time_point now = Clock::now());
 
 private:
-    struct AddressTries {
-        std::deque<Clock::time_point> All;
-        std::deque<Clock::time_point> Wrong;
-    };
-    struct NumberTries {
-        std::deque<Clock::time_point> Wrong;
-        std::set<std::string> Guessers;
-    };
-    void Forget(Clock::time_point now);
-
-    std::mutex m_mutex;
+    std::unique_ptr<MemoryRateEvents> m_own;
+    RateEvents& m_events;
     RestoreLimits m_limits;
-    std::unordered_map<std::string, AddressTries> m_addresses;
-    std::unordered_map<long long, NumberTries> m_numbers;
-    Clock::time_point m_lastForget{};
 };
 
 } // namespace server

@@ -48,7 +48,11 @@ const char* ServerUsage() {
     return "usage: airfight-server [options]\n"
            "  --port N              port to listen on; 0 picks a free one (default 8080)\n"
            "  --host ADDR           interface to listen on (default 127.0.0.1)\n"
-           "  --db FILE             SQLite file of the records (default: the user's data folder)\n"
+           "  --db FILE|URL         SQLite file of the records (default: the user's data folder), or a\n"
+           "                        PostgreSQL database: postgresql://user:password@host:port/name\n"
+           "  --db-pool N           PostgreSQL connections kept open (default 8)\n"
+           "  --db-wait SECONDS     longest wait for a free connection before a 503 (default 2)\n"
+           "  --stop-seconds S      on SIGTERM, how long the requests under way may take (default 10)\n"
            "  --files DIR           folder of the served files (default: the game's data folder)\n"
            "  --more-files DIR      a second folder, tried after --files (default: the build's\n"
            "                        generated data, where the terrain textures are)\n"
@@ -58,7 +62,8 @@ const char* ServerUsage() {
            "  --country CODE        countryCode of the country endpoint (default ZZ)\n"
            "  --db-name NAME        the common database's file name handed out as \"db_name\"\n"
            "  --threads N           worker threads that answer requests (default 16)\n"
-           "  --key-file FILE       the secret the records' keys derive from (default: the database file + .key)\n"
+           "  --key-file FILE       the secret the records' keys derive from (default: the database file + .key;\n"
+           "                        needed with PostgreSQL, the same file for every process)\n"
            "  --delay SECONDS       answer every request this much later\n"
            "  --status CODE         answer every request with this status\n"
            "  --drop                close every connection without a reply\n"
@@ -100,6 +105,13 @@ ServerOptions ParseServerOptions(const std::vector<std::string>& args, const std
         } else if (a == "--db") {
             if (!value(&v) || v.empty()) return fail("--db needs a file");
             o.DbPath = v;
+        } else if (a == "--db-pool") {
+            if (!value(&v) || !ParseInt(v, 1, 256, &o.DbPool)) return fail("--db-pool needs a number 1 to 256");
+        } else if (a == "--db-wait") {
+            if (!value(&v) || !ParseSeconds(v, &o.DbWaitSeconds) || o.DbWaitSeconds < 0.01 || o.DbWaitSeconds > 60)
+                return fail("--db-wait needs seconds from 0.01 to 60");
+        } else if (a == "--stop-seconds") {
+            if (!value(&v) || !ParseSeconds(v, &o.StopSeconds)) return fail("--stop-seconds needs seconds from 0 to 3600");
         } else if (a == "--files") {
             if (!value(&v) || v.empty()) return fail("--files needs a folder");
             o.FilesDir = v;

@@ -9,8 +9,13 @@ namespace server {
 
 struct ServerOptions {
     GameServerSettings Server;
-    /// The SQLite file.
+    /// The SQLite file, or a PostgreSQL URL ("postgresql://...").
     std::string DbPath;
+    /// PostgreSQL only: connections kept open, and how long a request waits for one.
+    int DbPool = 8;
+    double DbWaitSeconds = 2;
+    /// How long a stop waits for the requests under way.
+    double StopSeconds = 10;
     /// The secret the records' keys derive from; empty: DbPath + ".key" (none kept for ":memory:").
     std::string KeyFile;
     /// The folder of served files.

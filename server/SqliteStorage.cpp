@@ -3,6 +3,7 @@
 #include <openssl/rand.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <set>
@@ -126,42 +127,18 @@ SqliteStorage::SqliteStorage(const std::string& path) {
     Exec("PRAGMA synchronous=NORMAL");
     Exec("PRAGMA foreign_keys=ON");
 
-    std::string columns;
     for (const ProfileKey& k : ProfileKeys()) {
-        columns += ", ";
-        columns += k.Name;
-        columns += (k.Kind == ValueKind::Text || k.Kind == ValueKind::List) ? " TEXT" : " INTEGER";
         m_clientColumns += ", ";
         m_clientColumns += k.Name;
     }
-    Exec(("CREATE TABLE IF NOT EXISTS clients ("
-          "no INTEGER PRIMARY KEY AUTOINCREMENT, id TEXT NOT NULL UNIQUE, un TEXT NOT NULL, "
-          "locked INTEGER NOT NULL DEFAULT 0, created INTEGER NOT NULL, updated INTEGER NOT NULL, "
-          "later_set TEXT NOT NULL DEFAULT '', later_add TEXT NOT NULL DEFAULT '', "
-          "later_support TEXT NOT NULL DEFAULT ''" +
-          columns + ")")
-             .c_str());
-    // A database made before a profile key existed gets the new column.
-    for (const ProfileKey& k : ProfileKeys())
-        AddMissingColumn("clients", k.Name,
-                         (k.Kind == ValueKind::Text || k.Kind == ValueKind::List) ? "TEXT" : "INTEGER");
-    // Records made before records had keys keep an empty one until a restore.
-    AddMissingColumn("clients", "key_hash", "TEXT NOT NULL DEFAULT ''");
-    Exec("CREATE INDEX IF NOT EXISTS clients_mm ON clients (mm_score)");
-    Exec("CREATE INDEX IF NOT EXISTS clients_key ON clients (key_hash)");
-    Exec("CREATE TABLE IF NOT EXISTS game_over ("
-         "client_id TEXT PRIMARY KEY REFERENCES clients (id), name TEXT NOT NULL, "
-         "trophy INTEGER NOT NULL, mm_score INTEGER NOT NULL, wave INTEGER NOT NULL, xp INTEGER NOT NULL, "
-         "league_no INTEGER NOT NULL, avatar_no INTEGER NOT NULL, updated INTEGER NOT NULL)");
-    Exec("CREATE INDEX IF NOT EXISTS game_over_trophy ON game_over (trophy DESC, updated, client_id)");
-    Exec("CREATE INDEX IF NOT EXISTS game_over_wave ON game_over (wave DESC, updated, client_id)");
-    Exec("CREATE TABLE IF NOT EXISTS request_ids ("
-         "id TEXT PRIMARY KEY, fingerprint TEXT NOT NULL, status INTEGER NOT NULL, "
-         "content_type TEXT NOT NULL, body BLOB NOT NULL, created INTEGER NOT NULL)");
-    AddMissingColumn("request_ids", "key_record", "TEXT NOT NULL DEFAULT ''");
-    Exec("CREATE INDEX IF NOT EXISTS request_ids_created ON request_ids (created)");
-    Exec("CREATE TABLE IF NOT EXISTS debug_values ("
-         "created INTEGER NOT NULL, address TEXT NOT NULL, value TEXT NOT NULL)");
+    try {
+        Migrate();
+    } catch (...) {
+        // No destructor runs for a store that failed to open.
+        for (auto& [sql, stmt] : m_statements) sqlite3_finalize(stmt);
+        sqlite3_close(m_db);
+        throw;
+    }
     // The log is cut back by the writer itself, between its batches: a
     // checkpoint takes effect only on a connection that sees the log, and
     // TRUNCATE leaves no long file behind. The size limit is the backstop for
@@ -176,6 +153,75 @@ SqliteStorage::SqliteStorage(const std::string& path) {
         },
         this);
     m_writer = std::thread([this] { WriterLoop(); });
+}
+
+std::string NewerSchemaMessage(int found) {
+    return "the database's schema is version " + std::to_string(found) + ", newer than this server knows (" +
+           std::to_string(kSchemaVersion) + "): run the newer server that made it";
+}
+
+// The schema in steps: a database is brought from the version it records to
+// the newest one, each step once. A database from before the steps were
+// counted records none and takes the first, which makes what is missing.
+void SqliteStorage::Migrate() {
+    Exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
+    int version = 0;
+    {
+        Statement q(*this, "SELECT MAX(version) FROM schema_version");
+        if (q.Step() && !q.IsNull(0)) version = static_cast<int>(q.Int(0));
+    }
+    if (version > kSchemaVersion) throw std::runtime_error(NewerSchemaMessage(version));
+    Exec("BEGIN IMMEDIATE");
+    try {
+        if (version < 1) {
+            std::string columns;
+            for (const ProfileKey& k : ProfileKeys()) {
+                columns += ", ";
+                columns += k.Name;
+                columns += (k.Kind == ValueKind::Text || k.Kind == ValueKind::List) ? " TEXT" : " INTEGER";
+            }
+            Exec(("CREATE TABLE IF NOT EXISTS clients ("
+                  "no INTEGER PRIMARY KEY AUTOINCREMENT, id TEXT NOT NULL UNIQUE, un TEXT NOT NULL, "
+                  "locked INTEGER NOT NULL DEFAULT 0, created INTEGER NOT NULL, updated INTEGER NOT NULL, "
+                  "later_set TEXT NOT NULL DEFAULT '', later_add TEXT NOT NULL DEFAULT '', "
+                  "later_support TEXT NOT NULL DEFAULT ''" +
+                  columns + ")")
+                     .c_str());
+            // Records made before records had keys keep an empty one until a restore.
+            AddMissingColumn("clients", "key_hash", "TEXT NOT NULL DEFAULT ''");
+            Exec("CREATE INDEX IF NOT EXISTS clients_mm ON clients (mm_score)");
+            Exec("CREATE INDEX IF NOT EXISTS clients_key ON clients (key_hash)");
+            Exec("CREATE TABLE IF NOT EXISTS game_over ("
+                 "client_id TEXT PRIMARY KEY REFERENCES clients (id), name TEXT NOT NULL, "
+                 "trophy INTEGER NOT NULL, mm_score INTEGER NOT NULL, wave INTEGER NOT NULL, xp INTEGER NOT NULL, "
+                 "league_no INTEGER NOT NULL, avatar_no INTEGER NOT NULL, updated INTEGER NOT NULL)");
+            Exec("CREATE INDEX IF NOT EXISTS game_over_trophy ON game_over (trophy DESC, updated, client_id)");
+            Exec("CREATE INDEX IF NOT EXISTS game_over_wave ON game_over (wave DESC, updated, client_id)");
+            Exec("CREATE TABLE IF NOT EXISTS request_ids ("
+                 "id TEXT PRIMARY KEY, fingerprint TEXT NOT NULL, status INTEGER NOT NULL, "
+                 "content_type TEXT NOT NULL, body BLOB NOT NULL, created INTEGER NOT NULL)");
+            AddMissingColumn("request_ids", "key_record", "TEXT NOT NULL DEFAULT ''");
+            Exec("CREATE INDEX IF NOT EXISTS request_ids_created ON request_ids (created)");
+            Exec("CREATE TABLE IF NOT EXISTS debug_values ("
+                 "created INTEGER NOT NULL, address TEXT NOT NULL, value TEXT NOT NULL)");
+        }
+        if (version < 2) {
+            Exec("CREATE TABLE rate_events (scope TEXT NOT NULL, key TEXT NOT NULL, at INTEGER NOT NULL)");
+            Exec("CREATE INDEX rate_events_key ON rate_events (scope, key, at)");
+        }
+        // A profile key added since the last step gets its column.
+        for (const ProfileKey& k : ProfileKeys())
+            AddMissingColumn("clients", k.Name,
+                             (k.Kind == ValueKind::Text || k.Kind == ValueKind::List) ? "TEXT" : "INTEGER");
+        if (version < kSchemaVersion) {
+            Exec("DELETE FROM schema_version");
+            Exec(("INSERT INTO schema_version (version) VALUES (" + std::to_string(kSchemaVersion) + ")").c_str());
+        }
+        Exec("COMMIT");
+    } catch (...) {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
 }
 
 void SqliteStorage::AddMissingColumn(const char* table, const std::string& column, const char* type) {
@@ -331,8 +377,14 @@ void SqliteStorage::Prune() {
         Statement del(*this, "DELETE FROM request_ids WHERE created < ?");
         del.Bind(1, NowMs() - kRequestIdKeepMs).Run();
     }
-    Statement dbg(*this, "DELETE FROM debug_values WHERE rowid <= (SELECT MAX(rowid) FROM debug_values) - ?");
-    dbg.Bind(1, kDebugValuesKept).Run();
+    {
+        Statement dbg(*this, "DELETE FROM debug_values WHERE rowid <= (SELECT MAX(rowid) FROM debug_values) - ?");
+        dbg.Bind(1, kDebugValuesKept).Run();
+    }
+    if (m_longestWindowMs > 0) {
+        Statement old(*this, "DELETE FROM rate_events WHERE at <= ?");
+        old.Bind(1, NowMs() - m_longestWindowMs).Run();
+    }
 }
 
 StoredClient SqliteStorage::CreateClient(const ProfileValues& values,
@@ -547,6 +599,33 @@ int64_t SqliteStorage::Rank(int board, std::string_view id) {
                        "(g.updated = ?2 AND g.client_id < ?3))))");
     n.Bind(1, mine).Bind(2, updated).Bind(3, id);
     return n.Step() ? n.Int(0) + 1 : -1;
+}
+
+EventWindow SqliteStorage::CountEvents(std::string_view scope, std::string_view key, int64_t sinceMs) {
+    std::lock_guard lock(m_mutex);
+    // One writer at a time: the count and the attempt it lets through already run together.
+    Statement q(*this, "SELECT COUNT(*), COALESCE(MIN(at), 0), COALESCE(MAX(at), 0) FROM rate_events "
+                       "WHERE scope = ? AND key = ? AND at > ?");
+    q.Bind(1, scope).Bind(2, key).Bind(3, sinceMs);
+    EventWindow w;
+    if (q.Step()) w = EventWindow{q.Int(0), q.Int(1), q.Int(2)};
+    m_longestWindowMs = std::max(m_longestWindowMs, NowMs() - sinceMs);
+    return w;
+}
+
+void SqliteStorage::AddEvent(std::string_view scope, std::string_view key, int64_t atMs) {
+    std::lock_guard lock(m_mutex);
+    Statement ins(*this, "INSERT INTO rate_events (scope, key, at) VALUES (?, ?, ?)");
+    ins.Bind(1, scope).Bind(2, key).Bind(3, atMs).Run();
+    if (++m_writesSincePrune >= kPruneEvery) Prune();
+}
+
+void SqliteStorage::ClearEvents(std::string_view scope, std::string_view key) {
+    std::lock_guard lock(m_mutex);
+    // "key" itself and the keys "key ..." (a space sorts just below '!').
+    const std::string from = std::string(key) + " ", to = std::string(key) + "!";
+    Statement del(*this, "DELETE FROM rate_events WHERE scope = ? AND (key = ? OR (key >= ? AND key < ?))");
+    del.Bind(1, scope).Bind(2, key).Bind(3, std::string_view(from)).Bind(4, std::string_view(to)).Run();
 }
 
 void SqliteStorage::AddDebugValue(std::string_view address, std::string_view value) {

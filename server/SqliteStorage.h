@@ -21,7 +21,8 @@ namespace server {
 class SqliteStorage final : public Storage {
 public:
     /// Opens (creating when missing) the file at `path`; ":memory:" keeps everything in memory.
-    /// Throws std::runtime_error when the file cannot be opened or set up.
+    /// Brings its schema up to date. Throws std::runtime_error when the file cannot be opened
+    /// or set up, or holds a newer schema than this server knows.
     explicit SqliteStorage(const std::string& path);
     ~SqliteStorage() override;
     SqliteStorage(const SqliteStorage&) = delete;
@@ -49,6 +50,9 @@ public:
     std::vector<BoardEntry> LeaderBoard(int board, int count) override;
     int64_t Rank(int board, std::string_view id) override;
     void AddDebugValue(std::string_view address, std::string_view value) override;
+    EventWindow CountEvents(std::string_view scope, std::string_view key, int64_t sinceMs) override;
+    void AddEvent(std::string_view scope, std::string_view key, int64_t atMs) override;
+    void ClearEvents(std::string_view scope, std::string_view key) override;
 
 private:
     class Statement;
@@ -71,6 +75,7 @@ private:
     sqlite3_stmt* Prepare(const std::string& sql);
     std::optional<StoredClient> LoadWhere(const char* column, const std::function<void(Statement&)>& bind);
     void Prune();
+    void Migrate();
     void AddMissingColumn(const char* table, const std::string& column, const char* type);
 
     std::recursive_mutex m_mutex;
@@ -78,6 +83,8 @@ private:
     std::map<std::string, sqlite3_stmt*> m_statements;
     std::string m_clientColumns;
     int m_writesSincePrune = 0;
+    /// The longest window a rate limit asked about: older attempts are pruned.
+    int64_t m_longestWindowMs = 0;
     /// Pages in the log after the latest commit (set by SQLite's log hook).
     int m_logPages = 0;
 

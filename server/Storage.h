@@ -3,10 +3,12 @@
 // store can be joined by another database later; the request handlers never
 // see SQL. Every method is safe to call from several threads at once.
 #include "server/Profile.h"
+#include "server/RateEvents.h"
 
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -71,9 +73,26 @@ struct BoardEntry {
     int64_t AvatarNo = -1;
 };
 
-class Storage {
+/// The database cannot be reached now (or no connection to it came free in time); the
+/// request is answered 503 and may be sent again.
+class StorageUnavailable : public std::runtime_error {
 public:
-    virtual ~Storage() = default;
+    using std::runtime_error::runtime_error;
+};
+
+/// The newest schema this server knows; a database on a newer one is refused at start.
+constexpr int kSchemaVersion = 2;
+
+/// The message a database on a newer schema is refused with.
+std::string NewerSchemaMessage(int found);
+
+/// Every backend also keeps the rate limits' attempts, so that they hold across processes.
+class Storage : public RateEvents {
+public:
+    ~Storage() override = default;
+
+    /// Whether the database answers now (the readiness check of a load balancer).
+    virtual bool Ready() { return true; }
 
     /// Runs `work` as one unit, once per request id: its writes and its reply
     /// commit together (or not at all when it throws), and a repeat of the id gets

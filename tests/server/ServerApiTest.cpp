@@ -52,9 +52,11 @@ protected:
     }
 };
 
+INSTANTIATE_SERVER_SUITE(ServerApiTest);
+
 } // namespace
 
-TEST_F(ServerApiTest, PingAnswersUtcTimeInIsoForm) {
+TEST_P(ServerApiTest, PingAnswersUtcTimeInIsoForm) {
     HttpResponse r = ApiGet("ping");
     ASSERT_EQ(r.Status, 200);
     ASSERT_TRUE(std::regex_match(r.Body, std::regex(R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{3}Z)"))) << r.Body;
@@ -65,20 +67,20 @@ TEST_F(ServerApiTest, PingAnswersUtcTimeInIsoForm) {
     EXPECT_LE(std::abs(static_cast<long>(now - server)), 5L);
 }
 
-TEST_F(ServerApiTest, UtcTextHasAFixedForm) {
+TEST_P(ServerApiTest, UtcTextHasAFixedForm) {
     using namespace std::chrono;
     system_clock::time_point t{milliseconds(1700000000123LL)};
     EXPECT_EQ(server::Api::UtcText(t), "2023-11-14T22:13:20.123Z");
     EXPECT_EQ(server::Api::UtcText(system_clock::time_point{}), "1970-01-01T00:00:00.000Z");
 }
 
-TEST_F(ServerApiTest, ProjectNameIgnoresLetterCase) {
+TEST_P(ServerApiTest, ProjectNameIgnoresLetterCase) {
     HttpResponse r = Get(Url("/api/AirFight/ping?p=80"));
     EXPECT_EQ(r.Status, 200);
     EXPECT_EQ(Get(Url("/api/otherproject/ping?p=80")).Status, 404);
 }
 
-TEST_F(ServerApiTest, AddressPageAnswersTheEncipheredAddress) {
+TEST_P(ServerApiTest, AddressPageAnswersTheEncipheredAddress) {
     HttpResponse r = Get(Url("/games/airfight.php"));
     ASSERT_EQ(r.Status, 200) << r.Body;
     auto plain = platform::Cipher::Decrypt(r.Body, kPassword);
@@ -89,19 +91,19 @@ TEST_F(ServerApiTest, AddressPageAnswersTheEncipheredAddress) {
     EXPECT_FALSE(platform::Cipher::Decrypt(r.Body, "another password").Ok());
 }
 
-TEST_F(ServerApiTest, AddressPageAnswersTheConfiguredAddress) {
+TEST_P(ServerApiTest, AddressPageAnswersTheConfiguredAddress) {
     Restart([](server::GameServerSettings& s) { s.Address = "game.example.org:8080"; });
     HttpResponse r = Get(Url("/games/AirFight.php"));
     ASSERT_EQ(r.Status, 200);
     EXPECT_EQ(platform::Cipher::Decrypt(r.Body, kPassword).Value(), "game.example.org:8080");
 }
 
-TEST_F(ServerApiTest, AddressPageWithoutAPasswordIs503) {
+TEST_P(ServerApiTest, AddressPageWithoutAPasswordIs503) {
     Restart([](server::GameServerSettings& s) { s.CipherPassword.clear(); });
     EXPECT_EQ(Get(Url("/games/airfight.php")).Status, 503);
 }
 
-TEST_F(ServerApiTest, AddressCheckAcceptsHostsWithOptionalPort) {
+TEST_P(ServerApiTest, AddressCheckAcceptsHostsWithOptionalPort) {
     EXPECT_TRUE(server::IsServerAddress("127.0.0.1"));
     EXPECT_TRUE(server::IsServerAddress("127.0.0.1:8080"));
     EXPECT_TRUE(server::IsServerAddress("game.example.org"));
@@ -113,17 +115,17 @@ TEST_F(ServerApiTest, AddressCheckAcceptsHostsWithOptionalPort) {
     EXPECT_FALSE(server::IsServerAddress("evil/path"));
 }
 
-TEST_F(ServerApiTest, CountryEndpointAnswersCountryCode) {
+TEST_P(ServerApiTest, CountryEndpointAnswersCountryCode) {
     json j = Json(Get(Url("/country")));
     EXPECT_EQ(j.value("countryCode", "?"), "ZZ");
 }
 
-TEST_F(ServerApiTest, RemoteConfigurationGivesDbName) {
+TEST_P(ServerApiTest, RemoteConfigurationGivesDbName) {
     json j = Json(ApiGet("config"));
     EXPECT_EQ(j.value("db_name", ""), "CommonDB.info");
 }
 
-TEST_F(ServerApiTest, FilesAndTheirTimeStamps) {
+TEST_P(ServerApiTest, FilesAndTheirTimeStamps) {
     HttpResponse db = ApiGet("files/CommonDB.info");
     ASSERT_EQ(db.Status, 200);
     EXPECT_EQ(db.Body, "[Constants]\nVersion=1\n");
@@ -148,14 +150,14 @@ TEST_F(ServerApiTest, FilesAndTheirTimeStamps) {
     EXPECT_EQ(static_cast<unsigned char>(tex.Body[4]), 0u);
 }
 
-TEST_F(ServerApiTest, MissingFilesAre404) {
+TEST_P(ServerApiTest, MissingFilesAre404) {
     EXPECT_EQ(ApiGet("files/Dicjp.txt").Status, 404);
     EXPECT_EQ(ApiGet("files/Dicjp.txt", "time=1").Status, 404);
     EXPECT_EQ(ApiGet("files/Other.info").Status, 404);
     EXPECT_EQ(ApiGet("files/Textures/Lv5-3.jpg").Status, 404);
 }
 
-TEST_F(ServerApiTest, CreateAnswersIdSaveCodeAndNumberAsTexts) {
+TEST_P(ServerApiTest, CreateAnswersIdSaveCodeAndNumberAsTexts) {
     HttpResponse r = ApiPut("client", FullProfile("Ace", 10, 50).dump());
     json j = Json(r);
     ASSERT_TRUE(j["client_id"].is_string());
@@ -175,7 +177,7 @@ TEST_F(ServerApiTest, CreateAnswersIdSaveCodeAndNumberAsTexts) {
     EXPECT_EQ(second.No, std::stoll(no) + 1);
 }
 
-TEST_F(ServerApiTest, LoadGivesTheStoredProfileWithoutTheSaveCode) {
+TEST_P(ServerApiTest, LoadGivesTheStoredProfileWithoutTheSaveCode) {
     auto c = NewClient(FullProfile("Ace", 10, 50).dump());
     json j = Json(ApiGet("client_id/" + c.Id));
     EXPECT_EQ(j["_id"], c.Id);
@@ -187,7 +189,7 @@ TEST_F(ServerApiTest, LoadGivesTheStoredProfileWithoutTheSaveCode) {
     EXPECT_EQ(j["inv_cnt"], nullptr) << "the game's copy of the invite counter is never stored";
 }
 
-TEST_F(ServerApiTest, FullUpdateStoresEveryKey) {
+TEST_P(ServerApiTest, FullUpdateStoresEveryKey) {
     auto c = NewClient();
     json full = FullProfile("Maverick", 321, 64);
     HttpResponse r = ApiPut("client_id/" + c.Id, full.dump());
@@ -200,7 +202,7 @@ TEST_F(ServerApiTest, FullUpdateStoresEveryKey) {
     }
 }
 
-TEST_F(ServerApiTest, KeyUpdateChangesOnlyTheSentKeys) {
+TEST_P(ServerApiTest, KeyUpdateChangesOnlyTheSentKeys) {
     auto c = NewClient(FullProfile("Ace", 10, 50).dump());
     json reply = Json(ApiPut("client_id/" + c.Id, R"({"gold": 77, "slot_2": 12})"));
     EXPECT_EQ(reply["gold"], 77);
@@ -212,7 +214,7 @@ TEST_F(ServerApiTest, KeyUpdateChangesOnlyTheSentKeys) {
     EXPECT_EQ(stored["name"], "Ace");
 }
 
-TEST_F(ServerApiTest, UnknownIdIsNone) {
+TEST_P(ServerApiTest, UnknownIdIsNone) {
     EXPECT_EQ(ApiGet("client_id/ffffffffffffffffffffffff").Body, "none");
     HttpResponse put = ApiPut("client_id/ffffffffffffffffffffffff", R"({"gold": 1})");
     EXPECT_EQ(put.Status, 200);
@@ -220,7 +222,7 @@ TEST_F(ServerApiTest, UnknownIdIsNone) {
     EXPECT_EQ(ApiGet("later/ffffffffffffffffffffffff").Body, "none");
 }
 
-TEST_F(ServerApiTest, LockedAccountIsReportedAndNotChanged) {
+TEST_P(ServerApiTest, LockedAccountIsReportedAndNotChanged) {
     auto c = NewClient(R"({"gold": 5})");
     ASSERT_TRUE(m_storage->SetLocked(c.Id, true));
     EXPECT_EQ(ApiGet("client_id/" + c.Id).Body, "locked");
@@ -230,7 +232,7 @@ TEST_F(ServerApiTest, LockedAccountIsReportedAndNotChanged) {
     EXPECT_EQ(Json(ApiGet("client_id/" + c.Id))["gold"], 5);
 }
 
-TEST_F(ServerApiTest, EconomyValuesAreCappedToSaneRanges) {
+TEST_P(ServerApiTest, EconomyValuesAreCappedToSaneRanges) {
     auto c = NewClient();
     json reply = Json(ApiPut("client_id/" + c.Id,
                              R"({"gold": 2000000000, "mm_score": 150, "reward_day": -3, "ammo_data": "A99999999,U7;;A5;"})"));
@@ -243,7 +245,7 @@ TEST_F(ServerApiTest, EconomyValuesAreCappedToSaneRanges) {
     EXPECT_EQ(stored["ammo_data"], "A10000000,U1;;A5;");
 }
 
-TEST_F(ServerApiTest, RestoreGivesTheProfileWithIdentity) {
+TEST_P(ServerApiTest, RestoreGivesTheProfileWithIdentity) {
     auto c = NewClient(FullProfile("Old Device", 40, 20).dump());
     json j = Json(ApiPut("client_restore/" + std::to_string(c.No) + "/" + c.Un, "{}"));
     EXPECT_EQ(j["_id"], c.Id);
@@ -258,7 +260,7 @@ TEST_F(ServerApiTest, RestoreGivesTheProfileWithIdentity) {
     EXPECT_EQ(Json(ApiPut("client_restore/" + std::to_string(c.No) + "/" + upper, ""))["_id"], c.Id);
 }
 
-TEST_F(ServerApiTest, RestoreWithWrongCodeIsNone) {
+TEST_P(ServerApiTest, RestoreWithWrongCodeIsNone) {
     auto c = NewClient();
     std::string wrongPin = c.Un.substr(0, 8) + (c.Un[8] == '9' ? "1" : "9") + c.Un.substr(9);
     EXPECT_EQ(ApiPut("client_restore/" + std::to_string(c.No) + "/" + wrongPin, "{}").Body, "none");
@@ -268,7 +270,7 @@ TEST_F(ServerApiTest, RestoreWithWrongCodeIsNone) {
     EXPECT_EQ(ApiPut("client_restore/999999/" + c.Un, "{}").Body, "none");
 }
 
-TEST_F(ServerApiTest, RestoreCredentialNeverReachesTheLog) {
+TEST_P(ServerApiTest, RestoreCredentialNeverReachesTheLog) {
     auto c = NewClient();
     ApiPut("client_restore/" + std::to_string(c.No) + "/" + c.Un, "{}");
     bool sawRestore = false;
@@ -283,7 +285,7 @@ TEST_F(ServerApiTest, RestoreCredentialNeverReachesTheLog) {
     EXPECT_TRUE(sawRestore);
 }
 
-TEST_F(ServerApiTest, RestoreIsRateLimitedPerAddress) {
+TEST_P(ServerApiTest, RestoreIsRateLimitedPerAddress) {
     Restart([](server::GameServerSettings& s) {
         s.Api.RestoresPerAddress = 3;
         s.Api.RestoresPerPlayer = 100;
@@ -296,7 +298,7 @@ TEST_F(ServerApiTest, RestoreIsRateLimitedPerAddress) {
     EXPECT_EQ(limited.Body, "too many restore attempts");
 }
 
-TEST_F(ServerApiTest, RestoreIsRateLimitedPerPlayerNumber) {
+TEST_P(ServerApiTest, RestoreIsRateLimitedPerPlayerNumber) {
     Restart([](server::GameServerSettings& s) {
         s.Api.RestoresPerAddress = 100;
         s.Api.RestoresPerPlayer = 2;
@@ -311,7 +313,7 @@ TEST_F(ServerApiTest, RestoreIsRateLimitedPerPlayerNumber) {
     EXPECT_EQ(Json(ApiPut("client_restore/" + std::to_string(other.No) + "/" + other.Un, "{}"))["_id"], other.Id);
 }
 
-TEST_F(ServerApiTest, FindOpponentsWithNobodyElseIsAnEmptyArray) {
+TEST_P(ServerApiTest, FindOpponentsWithNobodyElseIsAnEmptyArray) {
     auto me = NewClient(R"({"mm_score": 50})");
     HttpResponse r = ApiGet("find_opp/" + me.Id + "/50/8");
     ASSERT_EQ(r.Status, 200);
@@ -319,7 +321,7 @@ TEST_F(ServerApiTest, FindOpponentsWithNobodyElseIsAnEmptyArray) {
     EXPECT_TRUE(json::parse(r.Body).is_array());
 }
 
-TEST_F(ServerApiTest, FindOpponentsNearestScoreFirstWithoutSelfOrLocked) {
+TEST_P(ServerApiTest, FindOpponentsNearestScoreFirstWithoutSelfOrLocked) {
     auto me = NewClient(R"({"mm_score": 50})");
     auto near = NewClient(R"({"mm_score": 52})");
     auto far = NewClient(R"({"mm_score": 90})");
@@ -335,7 +337,7 @@ TEST_F(ServerApiTest, FindOpponentsNearestScoreFirstWithoutSelfOrLocked) {
     EXPECT_EQ(ApiGet("find_opp/" + me.Id + "/50/0").Body, "[]");
 }
 
-TEST_F(ServerApiTest, MultiLoadAnswersRequestedKeysAndTheBotKeys) {
+TEST_P(ServerApiTest, MultiLoadAnswersRequestedKeysAndTheBotKeys) {
     auto a = NewClient(FullProfile("Alpha", 100, 30).dump());
     auto b = NewClient(FullProfile("Bravo", 300, 40).dump());
     auto c = NewClient(FullProfile("Charlie", 200, 50).dump());
@@ -366,7 +368,7 @@ TEST_F(ServerApiTest, MultiLoadAnswersRequestedKeysAndTheBotKeys) {
     EXPECT_EQ(up[0]["name"], "Alpha");
 }
 
-TEST_F(ServerApiTest, MultiLoadRefusesPrivateKeys) {
+TEST_P(ServerApiTest, MultiLoadRefusesPrivateKeys) {
     auto a = NewClient(FullProfile("Alpha", 100, 30).dump());
     json body = {{"userIds", {a.Id}}, {"detail", "name notif_id"}, {"sortBy", "trophy"}, {"ascending", -1}};
     HttpResponse r = ApiPut("clients", body.dump());
@@ -374,7 +376,7 @@ TEST_F(ServerApiTest, MultiLoadRefusesPrivateKeys) {
     EXPECT_EQ(r.Body, "detail: not a public key: notif_id");
 }
 
-TEST_F(ServerApiTest, LeaderBoardReplyForm) {
+TEST_P(ServerApiTest, LeaderBoardReplyForm) {
     auto a = NewClient();
     auto b = NewClient();
     auto c = NewClient();
@@ -404,13 +406,13 @@ TEST_F(ServerApiTest, LeaderBoardReplyForm) {
     EXPECT_EQ(Json(ApiGet("leader_board/0/100/" + a.Id))[0]["myRank"], 1);
 }
 
-TEST_F(ServerApiTest, GameOverForAnUnknownIdIsNone) {
+TEST_P(ServerApiTest, GameOverForAnUnknownIdIsNone) {
     json g = {{"_id", "ffffffffffffffffffffffff"}, {"name", "X"}, {"trophy", 1}, {"mm_score", 1},
               {"wave", 1}, {"xp", 1}, {"league_no", 0}, {"avatar_no", -1}};
     EXPECT_EQ(ApiPut("game_over", g.dump()).Body, "none");
 }
 
-TEST_F(ServerApiTest, LaterHandsQueuedChangesOutOnce) {
+TEST_P(ServerApiTest, LaterHandsQueuedChangesOutOnce) {
     auto c = NewClient();
     json empty = Json(ApiGet("later/" + c.Id));
     EXPECT_EQ(empty, json({{"later_set", ""}, {"later_add", ""}, {"later_support", ""}}));
@@ -423,7 +425,7 @@ TEST_F(ServerApiTest, LaterHandsQueuedChangesOutOnce) {
     EXPECT_EQ(Json(ApiGet("later/" + c.Id))["later_add"], "") << "a change is applied once";
 }
 
-TEST_F(ServerApiTest, InviteCountsForTheInvitingPlayer) {
+TEST_P(ServerApiTest, InviteCountsForTheInvitingPlayer) {
     auto inviter = NewClient();
     auto friend1 = NewClient();
     auto friend2 = NewClient();
@@ -441,13 +443,13 @@ TEST_F(ServerApiTest, InviteCountsForTheInvitingPlayer) {
     EXPECT_EQ(ApiPutWithKey("client_inv/999999/200", "{}", friend1.Key).Body, "none");
 }
 
-TEST_F(ServerApiTest, DebugValueIsKept) {
+TEST_P(ServerApiTest, DebugValueIsKept) {
     HttpResponse r = ApiGet("debug/" + platform::Http::EncodePathSegment("version 12; fps 60"));
     EXPECT_EQ(r.Status, 200);
     EXPECT_EQ(r.Body, "ok");
 }
 
-TEST_F(ServerApiTest, UnknownRequestsAndWrongMethods) {
+TEST_P(ServerApiTest, UnknownRequestsAndWrongMethods) {
     EXPECT_EQ(ApiGet("no_such_action").Status, 404);
     EXPECT_EQ(ApiGet("client").Status, 405);
     EXPECT_EQ(ApiPut("ping", "{}").Status, 405);
@@ -456,7 +458,7 @@ TEST_F(ServerApiTest, UnknownRequestsAndWrongMethods) {
     EXPECT_EQ(ApiGet("files/CommonDB.info", "time=2").Status, 400);
 }
 
-TEST_F(ServerApiTest, EveryRequestIsLoggedOnce) {
+TEST_P(ServerApiTest, EveryRequestIsLoggedOnce) {
     ApiGet("ping");
     ApiPut("client", "{}");
     ApiGet("files/Dicjp.txt");
@@ -465,4 +467,11 @@ TEST_F(ServerApiTest, EveryRequestIsLoggedOnce) {
     EXPECT_TRUE(std::regex_match(lines[0], std::regex(R"(GET /api/airfight/ping 200 \d+ms)"))) << lines[0];
     EXPECT_TRUE(std::regex_match(lines[1], std::regex(R"(PUT /api/airfight/client 200 \d+ms)"))) << lines[1];
     EXPECT_TRUE(std::regex_match(lines[2], std::regex(R"(GET /api/airfight/files/Dicjp.txt 404 \d+ms)"))) << lines[2];
+}
+
+TEST_P(ServerApiTest, HealthAndReadinessForALoadBalancer) {
+    EXPECT_EQ(Get(Url("/healthz")).Status, 200);
+    platform::HttpResponse ready = Get(Url("/readyz"));
+    EXPECT_EQ(ready.Status, 200);
+    EXPECT_EQ(ready.Body, "ready");
 }

@@ -1,6 +1,8 @@
 #include "tests/server/ServerFixture.h"
 
 #include "engine/Log.h"
+#include "server/PgStorage.h"
+#include "tests/server/PgServer.h"
 
 #include <nlohmann/json.hpp>
 
@@ -121,9 +123,24 @@ RawReply ServerFixture::ApiFrom(int fromOctet, const std::string& method, const 
     return RawExchange(m_server->Port(), req, fromOctet);
 }
 
+std::string BackendName(const ::testing::TestParamInfo<Backend>& info) {
+    return info.param == Backend::Postgres ? "Postgres" : "Sqlite";
+}
+
+Backend ServerFixture::StorageBackend() const {
+    // A TEST_F of this fixture has no parameter: it runs on SQLite.
+    return ::testing::UnitTest::GetInstance()->current_test_info()->value_param() ? GetParam() : Backend::Sqlite;
+}
+
 void ServerFixture::SetUp() {
     engine::Log::SetPrint(false);
     ASSERT_FALSE(m_dir.Path().empty());
+    if (StorageBackend() == Backend::Postgres) {
+        std::string why;
+        PgServer* pg = PgServer::Shared(&why);
+        if (!pg) GTEST_SKIP() << "PostgreSQL tests skipped: " << why;
+        m_dbUrl = pg->NewDatabase();
+    }
     m_dir.Write("files/CommonDB.info", "[Constants]\nVersion=1\n");
     m_dir.Write("files/Dicen.txt", "hello=Hello\n");
     m_dir.Write("files/Dicfa.txt", "hello=\xd8\xb3\xd9\x84\xd8\xa7\xd9\x85\n");
@@ -139,7 +156,14 @@ void ServerFixture::SetUp() {
     fs::create_symlink(fs::path(m_dir.Path()) / "secret.txt", fs::path(m_dir.Path()) / "files/Textures/link.jpg", ec);
     fs::create_symlink(fs::path(m_dir.Path()) / "secret.txt", fs::path(m_dir.Path()) / "files/Link.info", ec);
 
-    m_storage = std::make_unique<server::SqliteStorage>(m_dir.Path() + "/records.db");
+    if (m_dbUrl.empty()) {
+        m_storage = std::make_unique<server::SqliteStorage>(m_dir.Path() + "/records.db");
+    } else {
+        server::PgSettings pg;
+        pg.Url = m_dbUrl;
+        pg.PoolSize = 16;
+        m_storage = std::make_unique<server::PgStorage>(pg);
+    }
     m_files = std::make_unique<server::FileStore>(m_dir.Path() + "/files");
     m_settings.Host = "127.0.0.1";
     m_settings.Port = 0;

@@ -5,6 +5,7 @@
 #include "platform/http/Http.h"
 #include "server/GameServer.h"
 #include "server/SqliteStorage.h"
+#include "server/Storage.h"
 
 #include <gtest/gtest.h>
 
@@ -51,8 +52,20 @@ struct RawReply {
 /// Sends `bytes` on a fresh connection from 127.0.0.`fromOctet` and reads the reply until the server closes.
 RawReply RawExchange(int port, const std::string& bytes, int fromOctet = 1);
 
-class ServerFixture : public ::testing::Test {
+/// The databases the server suites run on.
+enum class Backend { Sqlite, Postgres };
+/// "Sqlite" or "Postgres", the last part of a parameterised test's name.
+std::string BackendName(const ::testing::TestParamInfo<Backend>& info);
+
+/// A suite's tests written with TEST_P run once on each backend (INSTANTIATE_SERVER_SUITE);
+/// with TEST_F they run on SQLite. A PostgreSQL test skips, saying why, when there is no server to run.
+class ServerFixture : public ::testing::TestWithParam<Backend> {
 protected:
+    /// The backend of this test.
+    Backend StorageBackend() const;
+    /// The PostgreSQL database of this test ("" on SQLite).
+    std::string m_dbUrl;
+
     void SetUp() override;
     void TearDown() override;
 
@@ -92,7 +105,7 @@ protected:
     static constexpr const char* kPassword = "test-cipher-password";
 
     TempDir m_dir;
-    std::unique_ptr<server::SqliteStorage> m_storage;
+    std::unique_ptr<server::Storage> m_storage;
     std::unique_ptr<server::FileStore> m_files;
     std::unique_ptr<server::GameServer> m_server;
     server::GameServerSettings m_settings;
@@ -105,3 +118,9 @@ protected:
 };
 
 } // namespace servertest
+
+/// Runs a TEST_P suite of ServerFixture on SQLite and on PostgreSQL.
+#define INSTANTIATE_SERVER_SUITE(Suite)                                                                           \
+    INSTANTIATE_TEST_SUITE_P(Storage, Suite,                                                                     \
+                             ::testing::Values(servertest::Backend::Sqlite, servertest::Backend::Postgres),       \
+                             servertest::BackendName)

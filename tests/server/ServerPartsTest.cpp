@@ -292,6 +292,21 @@ TEST_F(StorageTest, DISABLED_LogSizeAfter100000Writes) {
     std::printf("log after 100000 writes: %.2f MB\n", static_cast<double>(size) / 1e6);
 }
 
+TEST_F(StorageTest, ANewerSchemaIsRefused) {
+    const std::string path = m_dir.Path() + "/s.db";
+    { SqliteStorage s(path); }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE schema_version SET version = 99", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    try {
+        SqliteStorage s(path);
+        ADD_FAILURE() << "a newer schema was opened";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("version 99, newer than this server knows"), std::string::npos) << e.what();
+    }
+}
+
 TEST_F(StorageTest, UnopenableFileThrows) {
     EXPECT_THROW(SqliteStorage(m_dir.Path() + "/no/such/folder/s.db"), std::runtime_error);
 }

@@ -8,8 +8,13 @@
 #include <nlohmann/json.hpp>
 
 
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 #include <sstream>
 
@@ -187,4 +192,31 @@ TEST(ServerOptionsTest, BadValuesAreRefused) {
         {"--db-name", "../CommonDB.info"}, {"--db-name", "settings.txt"}, {"--threads", "1"}, {"--what"},
     };
     for (const auto& args : bad) EXPECT_FALSE(ParseServerOptions(args, "", "", "").Error.empty()) << args[0];
+}
+
+// SIGTERM while a request is still arriving: it is read to its end and
+// answered, then the process exits; nobody new is let in meanwhile.
+TEST_F(ServerProcessTest, TermFinishesTheRequestUnderWayThenExits) {
+    GameServerProcess p(Args({}), m_dir.Path() + "/server.log");
+    ASSERT_GT(p.port(), 0);
+    int s = servertest::ConnectFrom(p.port(), 1);
+    ASSERT_GE(s, 0);
+    const std::string head = "PUT /api/airfight/client?p=80 HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
+                             "Content-Length: 2\r\n\r\n{";
+    ASSERT_EQ(send(s, head.data(), head.size(), MSG_NOSIGNAL), static_cast<ssize_t>(head.size()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::thread term([&] { EXPECT_EQ(p.Terminate(), 0); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_LT(servertest::ConnectFrom(p.port(), 2), 0) << "no new connection while stopping";
+    ASSERT_EQ(send(s, "}", 1, MSG_NOSIGNAL), 1);
+    std::string got;
+    char buf[4096];
+    timeval tv{5, 0};
+    setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    for (ssize_t n; (n = recv(s, buf, sizeof buf, 0)) > 0;) got.append(buf, static_cast<size_t>(n));
+    close(s);
+    term.join();
+    EXPECT_EQ(got.rfind("HTTP/1.1 200", 0), 0u) << got;
+    EXPECT_NE(got.find("client_key"), std::string::npos);
+    EXPECT_NE(got.find("Connection: close"), std::string::npos);
 }

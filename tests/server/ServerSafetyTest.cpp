@@ -63,9 +63,11 @@ protected:
     }
 };
 
+INSTANTIATE_SERVER_SUITE(ServerSafetyTest);
+
 } // namespace
 
-TEST_F(ServerSafetyTest, SqlInjectionInPathValuesIsRefused) {
+TEST_P(ServerSafetyTest, SqlInjectionInPathValuesIsRefused) {
     auto c = NewClient(R"({"name": "Victim", "gold": 5})");
     const std::string attacks[] = {"x' OR '1'='1", "x\"; DROP TABLE clients; --", "1 OR 1=1", "' UNION SELECT un FROM clients --"};
     for (const std::string& a : attacks) {
@@ -83,7 +85,7 @@ TEST_F(ServerSafetyTest, SqlInjectionInPathValuesIsRefused) {
     EXPECT_EQ(stored["gold"], 5);
 }
 
-TEST_F(ServerSafetyTest, SqlInTextValuesIsStoredAsPlainText) {
+TEST_P(ServerSafetyTest, SqlInTextValuesIsStoredAsPlainText) {
     const std::string evil = "Robert'); DROP TABLE clients;--";
     auto c = NewClient(json({{"name", evil}}).dump());
     EXPECT_EQ(Json(ApiGet("client_id/" + c.Id))["name"], evil);
@@ -97,7 +99,7 @@ TEST_F(ServerSafetyTest, SqlInTextValuesIsStoredAsPlainText) {
     EXPECT_EQ(NewClient().Id.size(), 24u);
 }
 
-TEST_F(ServerSafetyTest, KeyNamesFromTheCallerNeverBecomeSql) {
+TEST_P(ServerSafetyTest, KeyNamesFromTheCallerNeverBecomeSql) {
     auto c = NewClient(R"({"trophy": 5})");
     json body = {{"userIds", {c.Id}}, {"detail", "name"}, {"sortBy", "trophy; DROP TABLE clients"}, {"ascending", 1}};
     EXPECT_EQ(ApiPut("clients", body.dump()).Status, 400);
@@ -107,7 +109,7 @@ TEST_F(ServerSafetyTest, KeyNamesFromTheCallerNeverBecomeSql) {
     EXPECT_EQ(Json(ApiGet("client_id/" + c.Id))["trophy"], 5);
 }
 
-TEST_F(ServerSafetyTest, PathTraversalNeverLeavesTheFilesFolder) {
+TEST_P(ServerSafetyTest, PathTraversalNeverLeavesTheFilesFolder) {
     const std::string attempts[] = {
         "files/%2E%2E%2Fsecret.txt",
         "files/..%2Fsecret.txt",
@@ -135,7 +137,7 @@ TEST_F(ServerSafetyTest, PathTraversalNeverLeavesTheFilesFolder) {
     }
 }
 
-TEST_F(ServerSafetyTest, LinksOutOfTheFilesFolderAreNotFollowed) {
+TEST_P(ServerSafetyTest, LinksOutOfTheFilesFolderAreNotFollowed) {
     HttpResponse jpg = ApiGet("files/Textures/link.jpg");
     EXPECT_EQ(jpg.Status, 404);
     EXPECT_EQ(jpg.Body.find("outside"), std::string::npos);
@@ -143,7 +145,7 @@ TEST_F(ServerSafetyTest, LinksOutOfTheFilesFolderAreNotFollowed) {
     EXPECT_EQ(ApiGet("files/Link.info", "time=1").Status, 404);
 }
 
-TEST_F(ServerSafetyTest, MalformedJsonBodiesGet400WithAReason) {
+TEST_P(ServerSafetyTest, MalformedJsonBodiesGet400WithAReason) {
     auto c = NewClient();
     const std::string bodies[] = {"{bad", "", "[1,2]", "\"text\"", "null", "{\"gold\": 1,}", "{\"gold\": 1} trailing",
                                   std::string("{\"name\": \"\xff\xfe\"}")};
@@ -159,14 +161,14 @@ TEST_F(ServerSafetyTest, MalformedJsonBodiesGet400WithAReason) {
     EXPECT_EQ(r.Body, "malformed JSON body");
 }
 
-TEST_F(ServerSafetyTest, DeeplyNestedJsonIsRefusedBeforeParsing) {
+TEST_P(ServerSafetyTest, DeeplyNestedJsonIsRefusedBeforeParsing) {
     std::string deep(20000, '[');
     deep += std::string(20000, ']');
     EXPECT_EQ(ApiPut("client", deep).Status, 400);
     EXPECT_EQ(ApiPut("clients", "{\"userIds\": " + deep + "}").Status, 400);
 }
 
-TEST_F(ServerSafetyTest, ProfileValuesOfTheWrongTypeAreRefused) {
+TEST_P(ServerSafetyTest, ProfileValuesOfTheWrongTypeAreRefused) {
     auto c = NewClient(R"({"gold": 5})");
     struct Case {
         const char* Body;
@@ -195,7 +197,7 @@ TEST_F(ServerSafetyTest, ProfileValuesOfTheWrongTypeAreRefused) {
     EXPECT_EQ(Json(ApiGet("client_id/" + c.Id))["gold"], 5) << "a refused update changes nothing";
 }
 
-TEST_F(ServerSafetyTest, PathNumbersAreChecked) {
+TEST_P(ServerSafetyTest, PathNumbersAreChecked) {
     auto c = NewClient();
     EXPECT_EQ(ApiGet("find_opp/" + c.Id + "/abc/8").Status, 400);
     EXPECT_EQ(ApiGet("find_opp/" + c.Id + "/50/-1").Status, 400);
@@ -210,7 +212,7 @@ TEST_F(ServerSafetyTest, PathNumbersAreChecked) {
     EXPECT_EQ(ApiGet("debug/" + std::string(600, 'd')).Status, 400);
 }
 
-TEST_F(ServerSafetyTest, OversizedBodiesAre413EvenWhenChunked) {
+TEST_P(ServerSafetyTest, OversizedBodiesAre413EvenWhenChunked) {
     std::string huge = "{\"name\": \"" + std::string(200 * 1024, 'x') + "\"}";
     HttpResponse chunked = Put(ApiUrl("client"), huge, {{"Content-Type", "application/json"}}, 10.0, true);
     EXPECT_EQ(chunked.Status, 413);
@@ -219,7 +221,7 @@ TEST_F(ServerSafetyTest, OversizedBodiesAre413EvenWhenChunked) {
     EXPECT_EQ(ApiGet("ping").Status, 200);
 }
 
-TEST_F(ServerSafetyTest, GarbageOnTheWireDoesNotStopTheServer) {
+TEST_P(ServerSafetyTest, GarbageOnTheWireDoesNotStopTheServer) {
     Raw("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03garbage");
     Raw("GET /" + std::string(20000, 'a') + " HTTP/1.1\r\nHost: x\r\n\r\n");
     Raw("PUT /api/airfight/client?p=80 HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\nzzzz\r\n");
@@ -231,7 +233,7 @@ TEST_F(ServerSafetyTest, GarbageOnTheWireDoesNotStopTheServer) {
     EXPECT_EQ(ApiGet("ping").Status, 200);
 }
 
-TEST_F(ServerSafetyTest, RequestsWhoseEndIsAmbiguousAre400) {
+TEST_P(ServerSafetyTest, RequestsWhoseEndIsAmbiguousAre400) {
     // Two parties reading such a request could each see a different next request.
     const std::string heads[] = {
         "Content-Length: 2\r\nContent-Length: 12\r\n",
@@ -245,7 +247,7 @@ TEST_F(ServerSafetyTest, RequestsWhoseEndIsAmbiguousAre400) {
     EXPECT_EQ(ApiGet("ping").Status, 200);
 }
 
-TEST_F(ServerSafetyTest, ConcurrentKeyUpdatesLoseNoWrite) {
+TEST_P(ServerSafetyTest, ConcurrentKeyUpdatesLoseNoWrite) {
     auto c = NewClient();
     // Many updates of different keys of one profile in flight at once; each key ends with its last value.
     const char* keys[] = {"gold", "money", "xp", "trophy", "wave", "fighter_id", "slot_0", "slot_1", "avatar_no"};
@@ -272,7 +274,7 @@ TEST_F(ServerSafetyTest, ConcurrentKeyUpdatesLoseNoWrite) {
     for (const char* key : keys) EXPECT_EQ(stored[key], 8) << key;
 }
 
-TEST_F(ServerSafetyTest, ConcurrentIncrementsLoseNoWrite) {
+TEST_P(ServerSafetyTest, ConcurrentIncrementsLoseNoWrite) {
     Restart([](server::GameServerSettings& s) {
         s.Api.InvitesPerAddress = 1000;
         s.Api.InvitesPerTarget = 1000;
@@ -296,7 +298,7 @@ TEST_F(ServerSafetyTest, ConcurrentIncrementsLoseNoWrite) {
     EXPECT_EQ(InviteCount(c.Id), kInvites);
 }
 
-TEST_F(ServerSafetyTest, ConcurrentCreationsGiveDistinctRecords) {
+TEST_P(ServerSafetyTest, ConcurrentCreationsGiveDistinctRecords) {
     int done = 0;
     std::set<std::string> ids, numbers;
     for (int i = 0; i < 64; ++i)
@@ -311,7 +313,7 @@ TEST_F(ServerSafetyTest, ConcurrentCreationsGiveDistinctRecords) {
     EXPECT_EQ(numbers.size(), 64u);
 }
 
-TEST_F(ServerSafetyTest, ARequestIdIsAppliedOnce) {
+TEST_P(ServerSafetyTest, ARequestIdIsAppliedOnce) {
     auto c = NewClient();
     Redeemer();
     std::string url = "client_inv/" + std::to_string(c.No) + "/100";
@@ -325,7 +327,7 @@ TEST_F(ServerSafetyTest, ARequestIdIsAppliedOnce) {
     EXPECT_EQ(InviteCount(c.Id), 2);
 }
 
-TEST_F(ServerSafetyTest, ARequestIdReusedForAnotherRequestIs409) {
+TEST_P(ServerSafetyTest, ARequestIdReusedForAnotherRequestIs409) {
     auto c = NewClient();
     PutWithId("client_id/" + c.Id, R"({"gold": 1})", "packet-0003-abcdef");
     HttpResponse other = PutWithId("client_id/" + c.Id, R"({"gold": 2})", "packet-0003-abcdef");
@@ -333,13 +335,13 @@ TEST_F(ServerSafetyTest, ARequestIdReusedForAnotherRequestIs409) {
     EXPECT_EQ(Json(ApiGet("client_id/" + c.Id))["gold"], 1);
 }
 
-TEST_F(ServerSafetyTest, BadRequestIdsAreRefused) {
+TEST_P(ServerSafetyTest, BadRequestIdsAreRefused) {
     EXPECT_EQ(PutWithId("client", "{}", "short").Status, 400);
     EXPECT_EQ(PutWithId("client", "{}", "has space in it").Status, 400);
     EXPECT_EQ(PutWithId("client", "{}", std::string(65, 'a')).Status, 400);
 }
 
-TEST_F(ServerSafetyTest, ReSendAfterATimeOutIsAppliedOnceAndGetsTheFirstReply) {
+TEST_P(ServerSafetyTest, ReSendAfterATimeOutIsAppliedOnceAndGetsTheFirstReply) {
     auto c = NewClient();
     Redeemer();
     std::string url = "client_inv/" + std::to_string(c.No) + "/100";
@@ -356,7 +358,7 @@ TEST_F(ServerSafetyTest, ReSendAfterATimeOutIsAppliedOnceAndGetsTheFirstReply) {
     EXPECT_EQ(json::parse(resent.Body)["inv_cnt"], 1);
 }
 
-TEST_F(ServerSafetyTest, TwoSendsOfOnePacketInFlightTogetherApplyOnce) {
+TEST_P(ServerSafetyTest, TwoSendsOfOnePacketInFlightTogetherApplyOnce) {
     auto c = NewClient();
     const std::string key = Redeemer().Key;
     server::Faults slow;
@@ -381,7 +383,7 @@ TEST_F(ServerSafetyTest, TwoSendsOfOnePacketInFlightTogetherApplyOnce) {
     EXPECT_EQ(InviteCount(c.Id), 1);
 }
 
-TEST_F(ServerSafetyTest, ReadsWithARequestIdAreNotRecorded) {
+TEST_P(ServerSafetyTest, ReadsWithARequestIdAreNotRecorded) {
     auto c = NewClient(R"({"gold": 1})");
     platform::HttpHeaders id = {{"X-Request-Id", "packet-0006-abcdef"}, {"X-Client-Key", c.Key}};
     EXPECT_EQ(Json(Get(ApiUrl("client_id/" + c.Id), id))["gold"], 1);
@@ -389,7 +391,7 @@ TEST_F(ServerSafetyTest, ReadsWithARequestIdAreNotRecorded) {
     EXPECT_EQ(Json(Get(ApiUrl("client_id/" + c.Id), id))["gold"], 2) << "a read is answered fresh";
 }
 
-TEST_F(ServerSafetyTest, ForcedStatusHandlesNothing) {
+TEST_P(ServerSafetyTest, ForcedStatusHandlesNothing) {
     server::Faults f;
     f.Status = 503;
     m_server->SetFaults(f);

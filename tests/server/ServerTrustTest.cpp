@@ -34,9 +34,11 @@ protected:
     }
 };
 
+INSTANTIATE_SERVER_SUITE(ServerTrustTest);
+
 } // namespace
 
-TEST_F(ServerTrustTest, PrivateRequestsNeedTheRecordsOwnKey) {
+TEST_P(ServerTrustTest, PrivateRequestsNeedTheRecordsOwnKey) {
     auto victim = NewClient(R"({"gold": 5})");
     auto other = NewClient();
     struct Case {
@@ -76,7 +78,7 @@ TEST_F(ServerTrustTest, PrivateRequestsNeedTheRecordsOwnKey) {
     EXPECT_EQ(ApiGetWithKey("leader_board/0/10/" + victim.Id, "").Status, 200);
 }
 
-TEST_F(ServerTrustTest, CreationAndRestoreHandOutTheRecordsKey) {
+TEST_P(ServerTrustTest, CreationAndRestoreHandOutTheRecordsKey) {
     auto c = NewClient();
     auto d = NewClient();
     EXPECT_TRUE(std::regex_match(c.Key, std::regex("[A-Za-z0-9_-]{43}"))) << c.Key;
@@ -86,7 +88,7 @@ TEST_F(ServerTrustTest, CreationAndRestoreHandOutTheRecordsKey) {
     EXPECT_EQ(ApiGetWithKey("client_id/" + c.Id, c.Key).Status, 200);
 }
 
-TEST_F(ServerTrustTest, KeysAreNeitherStoredNorLogged) {
+TEST_P(ServerTrustTest, KeysAreNeitherStoredNorLogged) {
     // The game sends a request id with every packet, so its replies are recorded.
     HttpResponse made = Put(ApiUrl("client"), "{}", {{"X-Request-Id", "create-0001-abcdef"}}, 10.0);
     HttpResponse again = Put(ApiUrl("client"), "{}", {{"X-Request-Id", "create-0001-abcdef"}}, 10.0);
@@ -106,7 +108,7 @@ TEST_F(ServerTrustTest, KeysAreNeitherStoredNorLogged) {
     for (const std::string& line : LogLines()) EXPECT_EQ(line.find(key), std::string::npos) << line;
 }
 
-TEST_F(ServerTrustTest, ARecordFromBeforeKeysGetsOneOnlyByRestore) {
+TEST_P(ServerTrustTest, ARecordFromBeforeKeysGetsOneOnlyByRestore) {
     server::StoredClient old =
         m_storage->CreateClient({{server::FindProfileKey("gold"), int64_t{5}}}, [](int64_t no) { return server::MakeSaveCode(no); });
     auto other = NewClient();
@@ -118,7 +120,7 @@ TEST_F(ServerTrustTest, ARecordFromBeforeKeysGetsOneOnlyByRestore) {
     EXPECT_EQ(Json(ApiGetWithKey("client_id/" + old.Id, key))["gold"], 5);
 }
 
-TEST_F(ServerTrustTest, ARightCodeRestoresWhileOthersGuessTheNumber) {
+TEST_P(ServerTrustTest, ARightCodeRestoresWhileOthersGuessTheNumber) {
     auto owner = NewClient();
     const std::string wrong = "client_restore/" + std::to_string(owner.No) + "/" + WrongCode(owner);
     // Five addresses guess until each is told to wait.
@@ -143,7 +145,7 @@ TEST_F(ServerTrustTest, ARightCodeRestoresWhileOthersGuessTheNumber) {
     EXPECT_EQ(json::parse(right.Body)["_id"], owner.Id);
 }
 
-TEST_F(ServerTrustTest, WrongCodesAreLimitedPerAddress) {
+TEST_P(ServerTrustTest, WrongCodesAreLimitedPerAddress) {
     std::vector<Created> players;
     for (int i = 0; i < 11; ++i) players.push_back(NewClient());
     // One wrong code on each of ten numbers: no number backs off, the address does.
@@ -155,7 +157,7 @@ TEST_F(ServerTrustTest, WrongCodesAreLimitedPerAddress) {
     EXPECT_EQ(ApiFrom(3, "PUT", right, "{}").Status, 200) << "another address is not held up";
 }
 
-TEST_F(ServerTrustTest, InvitesAreRefusedForOneselfAndCappedPerPlayer) {
+TEST_P(ServerTrustTest, InvitesAreRefusedForOneselfAndCappedPerPlayer) {
     auto target = NewClient();
     const std::string action = "client_inv/" + std::to_string(target.No) + "/10";
     HttpResponse self = ApiPutWithKey(action, "{}", target.Key);
