@@ -3,6 +3,7 @@
 // fades in during close fights, and a jingle for the mission result. It also
 // carries the one sound listener, which moves between the hangar and the
 // player's camera.
+#include "core/EndReason.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/audio/AudioClip.h"
@@ -15,8 +16,6 @@ class AudioListener;
 class AudioSource;
 class GameObject;
 } // namespace engine
-
-enum class END_REASON { Victory = 0, Defeat = 1, ToHangar = 2, LostConnection = 3 };
 
 class SoundManager : public engine::Component {
 public:

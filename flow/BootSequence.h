@@ -4,6 +4,8 @@
 // finishing step that puts the profile in place and picks the first scene.
 #include "flow/LoadRequest.h"
 
+#include <optional>
+
 class GameClient;
 class GameManager;
 
@@ -11,6 +13,8 @@ class BootSequence {
 public:
     /// Career mission 15 from check point 0: where a new player starts.
     static LoadRequest TutorialLoad() { return LoadRequest::Story(15, 0); }
+    /// A load the run asked for on its command line: the boot goes there instead of the hangar.
+    static inline std::optional<LoadRequest> RequestedLoad;
 
     /// The version gate and the profile; false when the app is too old to start.
     static bool Start(GameManager& gm);

@@ -112,7 +112,11 @@ void GameManager::Start() {
 
 engine::Routine GameManager::MainClientLoadFinished() {
     BootSequence::Finish(*this);
-    if (!BootSequence::TutorialDue(*Client)) {
+    if (BootSequence::RequestedLoad) {
+        GUIManager::GoToSection(SECTION::LoadScene, FormatLoadRequest(*BootSequence::RequestedLoad));
+        SetSplashProgress(1.0f);
+        IsOnSplashScreen = false;
+    } else if (!BootSequence::TutorialDue(*Client)) {
         LoadHangar();
     } else {
         GUIManager::GoToSection(SECTION::LoadScene, FormatLoadRequest(BootSequence::TutorialLoad()));

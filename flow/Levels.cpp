@@ -1,6 +1,7 @@
 #include "flow/Levels.h"
 
 #include "flow/MissionManager.h"
+#include "flow/MissionScene.h"
 
 #include "content/models/Effects.h"
 #include "content/models/Library.h"
@@ -188,8 +189,14 @@ void RegisterLevelScenes() {
         engine::SceneManager::Register("Level " + std::to_string(level), [level] {
             LevelOptions o;
             o.weather = MissionManager::Context.Weather;
-            o.preview = ShowLevelPreview;
-            BuildLevel(level, o);
+            // A mission level holds the mission's units; a level seen on its own, the preview flight.
+            const bool mission = MissionManager::Me != nullptr;
+            o.preview = ShowLevelPreview && !mission;
+            LevelScene scene = BuildLevel(level, o);
+            if (mission) {
+                engine::World::Batch batch;
+                BuildMissionRig(scene, level);
+            }
         });
 }
 

@@ -4,6 +4,11 @@
 #include "app/game/Options.h"
 #include "app/game/Scenes.h"
 
+#include "combat/Player.h"
+#include "core/BotRecords.h"
+#include "flow/BootSequence.h"
+#include "flow/LoadRequest.h"
+
 #include "engine/Files.h"
 #include "engine/InvariantText.h"
 #include "engine/Log.h"
@@ -73,6 +78,16 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (opt.load) {
+        ParsedLoadRequest load = ParseLoadRequest(std::string_view(*opt.load));
+        if (!load.ok()) {
+            std::fprintf(stderr, "airfight: --load '%s' not understood (%s)\n", opt.load->c_str(),
+                         load.Describe().c_str());
+            return 2;
+        }
+        BootSequence::RequestedLoad = load.request;
+    }
+    Player::Autopilot = opt.autopilot;
     if (opt.data) engine::Files::SetDataPath(*opt.data);
     if (opt.root) engine::Files::SetPersistentDataPath(*opt.root);
     engine::Files::PrepareForWrites();
@@ -93,6 +108,14 @@ int main(int argc, char** argv) {
     engine::RunOptions::seed = opt.seed ? *opt.seed : (static_cast<unsigned long long>(std::random_device{}()) << 32 |
                                                         std::random_device{}());
     engine::Random::Seed(engine::RunOptions::seed);
+    if (opt.bots) {
+        BotRecords::UseBots(*opt.bots, engine::RunOptions::seed);
+    } else if (opt.botsFile) {
+        if (!BotRecords::UseFile(*opt.botsFile, engine::RunOptions::seed, error)) {
+            std::fprintf(stderr, "airfight: --bots-file %s\n", error.c_str());
+            return 2;
+        }
+    }
 
     if (opt.script) {
         if (!engine::Script::LoadFile(*opt.script, error)) {

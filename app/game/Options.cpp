@@ -23,13 +23,20 @@ const char* Usage() {
            "  --dump-ui             print the visible interface tree at the end\n"
            "  --dump-profile        print the player profile at the end\n"
            "  --scene NAME          start in this scene instead of the first one\n"
+           "  --load TEXT           from the boot straight to the load screen with this text:\n"
+           "                        1#3 endless mission 3, 0#15#0 the tutorial, 2#1 team battle on scene 1\n"
+           "  --autopilot           the player's fighter flies and fights on its own (whole missions headless)\n"
            "  --screenshot FILE     write the frame at --at seconds of game time as a PNG, then quit\n"
            "                        (works with no display: SDL_VIDEODRIVER=offscreen)\n"
            "  --at SECONDS          game time of the screenshot (default 3)\n"
            "  --width N, --height N window size in pixels (default 1280 x 720)\n"
            "  --fullscreen          start in full screen (F11 or Alt+Enter toggles)\n"
            "  --no-vsync            no vsync (frames are still capped at the target rate)\n"
-           "  --fps N               the window's frame-rate cap (default: the game's 60; 0: the display's refresh)\n";
+           "  --fps N               the window's frame-rate cap (default: the game's 60; 0: the display's refresh)\n"
+           "  --bots N              matches without the network: N generated bots (1..7) join the player\n"
+           "  --bots-file FILE      matches without the network: the participants are the records of FILE,\n"
+           "                        each {'id':…,'name':…,'team':…,…} followed by '#'; the record with id\n"
+           "                        'self' places the player, a bot without a name is filled at random\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -56,6 +63,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         if (a == "--headless") o.headless = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--offline") o.offline = true;
+        else if (a == "--autopilot") o.autopilot = true;
         else if (a == "--dump-ui") o.dumpUi = true;
         else if (a == "--dump-profile") o.dumpProfile = true;
         else if (a == "--fullscreen") o.fullscreen = true;
@@ -69,6 +77,20 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.fps = static_cast<int>(*n);
+        }
+        else if (a == "--bots") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            auto n = engine::InvariantText::ParseInt(*v);
+            if (!n || *n < 1 || *n > 7) {
+                error = "--bots needs a whole number of bots (1..7: a match holds at most 8 participants)";
+                return std::nullopt;
+            }
+            o.bots = static_cast<int>(*n);
+        } else if (a == "--bots-file") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            o.botsFile = *v;
         }
         else if (a == "--screenshot" || a == "--at" || a == "--width" || a == "--height") {
             auto v = value();
@@ -92,7 +114,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             }
         }
         else if (a == "--root" || a == "--data" || a == "--script" || a == "--trace" || a == "--until" ||
-                 a == "--scene" || a == "--set" || a == "--prefs" || a == "--tag" || a == "--seed" || a == "--max-seconds") {
+                 a == "--scene" || a == "--load" || a == "--set" || a == "--prefs" || a == "--tag" || a == "--seed" || a == "--max-seconds") {
             auto v = value();
             if (!v) return std::nullopt;
             if (a == "--root") o.root = *v;
@@ -101,6 +123,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             else if (a == "--trace") o.trace += (o.trace.empty() ? "" : ",") + *v;
             else if (a == "--until") o.until = *v;
             else if (a == "--scene") o.scene = *v;
+            else if (a == "--load") o.load = *v;
             else if (a == "--set") {
                 if (v->find('=') == std::string::npos || v->find('.') == std::string::npos) {
                     error = "--set needs Object.Field=value, not '" + *v + "'";
@@ -138,6 +161,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             error = "unknown option '" + args[i] + "'";
             return std::nullopt;
         }
+    }
+    if (o.bots && o.botsFile) {
+        error = "--bots and --bots-file each give the match its participants; use one";
+        return std::nullopt;
     }
     return o;
 }

@@ -22,6 +22,10 @@ struct Options {
     bool dumpUi = false;
     bool dumpProfile = false;
     std::optional<std::string> scene;
+    /// The player's fighter flown by the AI's own flight and weapon logic.
+    bool autopilot = false;
+    /// Load-screen text the boot goes to instead of the hangar ("1#3", "0#15#0", "2#1").
+    std::optional<std::string> load;
     std::optional<std::string> data;
     std::optional<std::string> screenshot; ///< PNG written at `screenshotAt` seconds of game time
     double screenshotAt = 3.0;
@@ -31,6 +35,10 @@ struct Options {
     bool vsync = true;
     /// Frames a second the window holds to (0: the display's refresh rate); unset, the game's target.
     std::optional<int> fps;
+    /// Matches without the network: this many generated bots join the player.
+    std::optional<int> bots;
+    /// Matches without the network: the participants come from this file of records.
+    std::optional<std::string> botsFile;
 };
 
 /// Parses argv; on failure returns nullopt and sets `error`.

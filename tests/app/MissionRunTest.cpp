@@ -1,0 +1,76 @@
+// Missions from the command line: `--load` goes from the boot to the load screen and
+// into the mission, headless with a trace, and one picture of the fight offscreen.
+#include "tests/common/Processes.h"
+#include "tests/common/SceneFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+std::string MissionArgs(const std::string& root, const std::string& load, const std::string& extra = "") {
+    return "--root " + root + " --offline --tag tut_finished=1 --seed 7 --load " + load +
+           " --trace mission --until section=StrikeEnd --max-seconds 900 " + extra;
+}
+
+TEST(MissionRunTest, EndlessMissionThreePlaysToItsEndTheSameWayEveryTime) {
+    testing_support::TempDir a, b;
+    testing_support::GameRun first = testing_support::RunHeadlessGame(MissionArgs(a.path(), "1#3", "--autopilot"));
+    testing_support::GameRun second = testing_support::RunHeadlessGame(MissionArgs(b.path(), "1#3", "--autopilot"));
+    ASSERT_EQ(first.status, 0) << first.out;
+    EXPECT_NE(first.out.find("[mission] init operation=1 mission=3"), std::string::npos) << first.out;
+    EXPECT_TRUE(std::regex_search(first.out, std::regex(R"(\[mission\] wave 1 aircraft=1 ground=0)"))) << first.out;
+    // The autopilot shoots down the first waves before a later one gets it.
+    EXPECT_TRUE(std::regex_search(first.out, std::regex(R"(\[mission\] player kill \+\d+)"))) << first.out;
+    EXPECT_TRUE(std::regex_search(first.out, std::regex(R"(\[mission\] wave 2 )"))) << first.out;
+    EXPECT_TRUE(std::regex_search(first.out, std::regex(R"(\[mission\] end Defeat)"))) << first.out;
+    EXPECT_NE(first.out.find("[mission] section StrikeEnd Defeat"), std::string::npos) << first.out;
+    // Same seed, same mission: every line of the mission's trace, times included.
+    auto missionLines = [](const std::string& out) {
+        std::string lines;
+        std::regex line(R"(t=[0-9.]+ \[mission\][^\n]*)");
+        for (auto it = std::sregex_iterator(out.begin(), out.end(), line); it != std::sregex_iterator(); ++it)
+            lines += it->str() + "\n";
+        return lines;
+    };
+    EXPECT_EQ(missionLines(first.out), missionLines(second.out));
+}
+
+TEST(MissionRunTest, ATeamBattleAgainstBotsEndsWithATeamWin) {
+    testing_support::TempDir root;
+    testing_support::GameRun run = testing_support::RunHeadlessGame(MissionArgs(root.path(), "2#1", "--bots 5"));
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_TRUE(std::regex_search(run.out, std::regex(R"(\[mission\] team [04] score 10\n)"))) << run.out;
+    EXPECT_TRUE(std::regex_search(run.out, std::regex(R"(\[mission\] section StrikeEnd (Victory|Defeat))"))) << run.out;
+}
+
+TEST(MissionRunTest, LoadTextThatIsNotALoadIsRefused) {
+    testing_support::TempDir root;
+    testing_support::GameRun run = testing_support::RunHeadlessGame("--root " + root.path() + " --offline --load 1#x");
+    EXPECT_EQ(run.status, 2) << run.out;
+}
+
+TEST(MissionRunTest, TheOffscreenPictureOfAMissionInProgressIsWritten) {
+    const std::filesystem::path out = std::filesystem::path(AIRFIGHT_TEST_OUTPUT_DIR) / "mission.png";
+    std::filesystem::create_directories(out.parent_path());
+    std::filesystem::remove(out);
+    testing_support::TempDir root;
+    // The GL driver keeps allocations from modules it unloads, which the leak checker cannot name to
+    // suppress them; the headless runs above keep the leak check for the game's own memory.
+    const std::string cmd = "SDL_VIDEODRIVER=offscreen LSAN_OPTIONS=detect_leaks=0 " + testing_support::BinaryPath("airfight") + " --root " +
+                            root.path() + " --offline --tag tut_finished=1 --seed 7 --load 1#3 --screenshot " +
+                            out.string() + " --at 20 >/dev/null 2>&1";
+    const int status = std::system(cmd.c_str());
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (code == 2) GTEST_SKIP() << "offscreen GL is not available here; the mission picture is skipped";
+    ASSERT_EQ(code, 0);
+    EXPECT_GT(std::filesystem::file_size(out), 100000u); // terrain, sky and fighters, not the load screen
+}
+
+} // namespace
