@@ -28,6 +28,7 @@
 #include "engine/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
+#include "ui/Screens.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -347,6 +348,7 @@ RangeDirector* BuildRangeScene(const RangeOptions& options) {
     // After the batch: every part has woken, as at a mission's first spawn.
     GameManager::SetMode(GameMODE::Strike);
     InputControls::Initialize();
+    ui::ShowStrikeHud();
     director->SpawnPlayer();
     return director;
 }

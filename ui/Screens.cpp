@@ -2,6 +2,7 @@
 // screen (ui/screens/), and the navigator's tables of what each screen serves.
 #include "ui/Screens.h"
 
+#include "core/GameDic.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/ui/Label.h"
@@ -15,6 +16,7 @@
 #include "ui/WidgetHome.h"
 #include "ui/WidgetLoadScene.h"
 #include "ui/WidgetSplashScreen.h"
+#include "ui/WidgetStrike.h"
 #include "ui/WidgetToast.h"
 #include "ui/screens/ScreenBuilders.h"
 #include "ui/screens/ScreenKit.h"
@@ -43,12 +45,14 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
     WidgetSplashScreen* splash = screens::BuildSplashScreen(Obj(sections));
     WidgetHome* home = screens::BuildHome(Obj(sections), nav);
     WidgetLoadScene* load = screens::BuildLoadScene(Obj(sections));
+    WidgetStrike* strike = screens::BuildStrike(Obj(sections));
     WidgetExit* exit = screens::BuildExit(Obj(popups));
 
     nav->SectionStructs = {
         {"Splash Screen", SECTION::SplashScreen, splash, SECTION::None},
         {"Home", SECTION::Home, home, SECTION::None},
         {"Load Scene", SECTION::LoadScene, load, SECTION::None},
+        {"Strike", SECTION::Strike, strike, SECTION::None},
     };
     nav->PopupStructs = {
         {"Exit", POPUP::Exit, exit, POPUP::None},
@@ -65,6 +69,31 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
     auto* fps = Obj(fpsLayer)->AddComponent<FPSDisplay>();
     fps->lblFPS = MakeLabel(Obj(fpsLayer), "Label", "", 18, {0, 0}, {8, 8}, {160, 24});
     return nav;
+}
+
+void ShowStrikeHud() {
+    if (GUIManager::Me) {
+        GUIManager::GoToSection(SECTION::Strike, "");
+        return;
+    }
+    engine::World::Batch batch;
+    // Without the game's start-up there is no dictionary: the HUD brings one,
+    // so its texts read in the language the store and the settings choose.
+    if (!GameDic::Me) {
+        auto* dic = GameObject::Create("GameDic")->AddComponent<GameDic>();
+        dic->LoadBuiltIn();
+        dic->Init();
+    }
+    GameObject* rootObject = GameObject::Create("_StrikeUI");
+    auto* root = rootObject->AddComponent<engine::ui::UiRoot>();
+    root->scaleMode = engine::ui::UiRoot::ScaleMode::Expand;
+    rootObject->AddComponent<GameColors>();
+    WidgetStrike* strike = screens::BuildStrike(rootObject);
+    // From hidden, so the showing applies its data and slides in.
+    strike->ShowPercent = 0;
+    strike->LastStateIsShow = false;
+    strike->PrevStat = false;
+    strike->Show(0.0f, "");
 }
 
 } // namespace ui

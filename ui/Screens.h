@@ -20,4 +20,8 @@ GUIManager* BuildMenuLayer(engine::GameObject* parent);
 /// so the player sees one logo that fades in, then out.
 engine::ui::Panel* BuildGameLogo(engine::GameObject* parent);
 
+/// Shows the fighting HUD: the navigator's Strike section, or in a scene
+/// opened on its own (the ranges) a HUD of its own on its own interface root.
+void ShowStrikeHud();
+
 } // namespace ui

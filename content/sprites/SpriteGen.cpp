@@ -573,7 +573,7 @@ std::vector<std::string> GameSpriteNames() {
     for (const char* s :
          {"icon gold", "icon silver", "none", "icon Bot Support", "icon Bot Enemy", "icon radar player",
           "icon Mission Dot Yellow", "icon Mission Dot Red", "radar back", "radar sweep", "reticle", "hit marker",
-          "lock ring", "icon locked", "target arrow", "marker frame", "glass crack", "icon energy", "icon trophy",
+          "lock ring", "icon locked", "icon roll", "target arrow", "marker frame", "glass crack", "icon energy", "icon trophy",
           "icon lock", "icon unlock", "icon star", "icon gift", "icon wheel", "icon plus", "icon close", "icon pause", "icon settings",
           "icon check", "icon vs", "arrow left", "arrow right", "arrow up", "arrow down", "button blue",
           "button green", "button red", "button orange", "button gray", "panel", "panel light", "popup", "frame",
@@ -661,6 +661,14 @@ int BuildGameSprites() {
         Path p;
         p.Ring(48, 48, 40, 33).Rect(44, 0, 8, 24).Rect(44, 72, 8, 24).Rect(0, 44, 24, 8).Rect(72, 44, 24, 8);
         c.Fill(p, Hex(0xff3030), true);
+    });
+    SimpleIcon("icon roll", [](Canvas& c) {
+        // The evasive roll: a three-quarter turn with its arrow head.
+        Path p;
+        p.Arc(48, 48, 34, 9, 30, 300);
+        p.Poly({{72, 10}, {88, 34}, {62, 36}});
+        c.Shadow(p, Hex(0x000000, 0.6f), 1.5f, 0, 1);
+        c.Fill(p, Hex(0xf4f8fc));
     });
     SimpleIcon("target arrow", [](Canvas& c) {
         Path p;

@@ -8,6 +8,7 @@ class WidgetExit;
 class WidgetHome;
 class WidgetLoadScene;
 class WidgetSplashScreen;
+class WidgetStrike;
 class WidgetToast;
 
 namespace engine {
@@ -22,6 +23,8 @@ WidgetSplashScreen* BuildSplashScreen(engine::GameObject* sections);
 WidgetLoadScene* BuildLoadScene(engine::GameObject* sections);
 /// Section Home; the navigator gets the sale badge.
 WidgetHome* BuildHome(engine::GameObject* sections, GUIManager* nav);
+/// Section Strike: the fighting HUD with its marker layer and radar.
+WidgetStrike* BuildStrike(engine::GameObject* sections);
 /// Popup Exit, under the popups layer.
 WidgetExit* BuildExit(engine::GameObject* popups);
 /// The top bar, under the interface root; it starts hidden.
