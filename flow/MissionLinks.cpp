@@ -9,6 +9,8 @@
 #include "flow/GameManager.h"
 #include "flow/MissionManager.h"
 #include "ui/GUIManager.h"
+#include "ui/UnitMarkers.h"
+#include "ui/WidgetStrike.h"
 
 namespace flow {
 
@@ -42,6 +44,48 @@ void WireMissionLinks() {
         if (text.find("{0}") == std::string::npos) return text + " " + std::to_string(wave);
         return engine::Format(text, {engine::Arg(wave)});
     };
+    WireStrikeHud();
+}
+
+StrikeMissionState ReadStrikeMissionState() {
+    StrikeMissionState s;
+    const MissionContext& c = MissionManager::Context;
+    s.OperationUID = c.OperationUID;
+    s.Offline = c.IsOfflineOperation();
+    s.MissionScore = MissionManager::MissionScore;
+    s.WaveNo = MissionManager::WaveNo;
+    s.Energy = MissionManager::Energy;
+    s.RemainingSupports = MissionManager::RemainingSupports();
+    s.RemainingEnemies = MissionManager::RemainingEnemies();
+    s.MaxNavyOnlineShipHealth = MissionManager::MaxNavyOnlineShipHealth;
+    for (size_t i = 0; i < s.TeamScore.size(); ++i) s.TeamScore[i] = MissionManager::TeamScore[i];
+    for (const PlayerScore& p : MissionManager::PlayerScores) {
+        if (!p.MyPlayer) continue;
+        s.PlayerScores.push_back({p.MyPlayer->sharedData.id, p.MyPlayer->sharedData.name, p.Score});
+    }
+    s.MissileAlertShown = MissionManager::MissileAlertShown;
+    s.LowAltAlertShown = MissionManager::LowAltAlertShown;
+    s.OutsideAlertShown = MissionManager::OutsideAlertShown;
+    return s;
+}
+
+void WireStrikeHud() {
+    StrikeLinks::Mission = &ReadStrikeMissionState;
+    // The mission's events live for the whole run: subscribe once.
+    static bool subscribed = false;
+    if (subscribed) return;
+    subscribed = true;
+    MissionManager::KillShown.Subscribe([](const KillMessage& m) {
+        WidgetStrike::ShowKillEffect(m.killerTeam, m.killerName, m.victimTeam, m.victimName, m.missileIndex);
+    });
+    MissionManager::PlayerKillShown.Subscribe([](int money) { WidgetStrike::ShowPlayerKillerEffect(money); });
+    MissionManager::PlayerHitShown.Subscribe([](int score) {
+        WidgetStrike::ShowPlayerHitEffect(score);
+        GUIFightingHUD::PlayerHitSth();
+    });
+    MissionManager::WaveBannerShown.Subscribe([](const std::string& text) {
+        WidgetStrike::ShowNextWaveEffect(GUINextWaveEffect::NextWaveID::Endless, text);
+    });
 }
 
 } // namespace flow

@@ -1,9 +1,15 @@
 #pragma once
 // Connects the mission's hooks to the game around it: the navigator, the
-// profile, the dictionary, the last-kill camera and the radio.
+// profile, the dictionary, the last-kill camera, the radio and the fighting HUD.
+struct StrikeMissionState;
+
 namespace flow {
 
 /// Wires `MissionManager`'s hooks; the main scene calls it once.
 void WireMissionLinks();
+/// The fighting HUD reads the running mission and shows its events (part of WireMissionLinks).
+void WireStrikeHud();
+/// What the HUD shows of the running mission, read from `MissionManager`.
+StrikeMissionState ReadStrikeMissionState();
 
 } // namespace flow
