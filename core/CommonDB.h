@@ -21,6 +21,10 @@
 #include <string_view>
 #include <vector>
 
+namespace engine {
+class RandomSource;
+} // namespace engine
+
 /// A failed load: a missing section, a missing cell or a cell that does not parse.
 class CommonDBError : public std::runtime_error {
 public:
@@ -394,6 +398,8 @@ public:
 
     /// The default client's name, looked up, + " " + a number 1000..9998.
     static std::string RandomClientName();
+    /// The same, drawing the number from `random` (bots draw from their own stream).
+    static std::string RandomClientName(engine::RandomSource& random);
 
     /// A text-key cell through TextLookup.
     static std::string LookUp(const std::string& key);

@@ -234,11 +234,13 @@ CommonDB::ADConfigData CommonDB::ADConfig() {
     return ADConfigData{};
 }
 
-std::string CommonDB::RandomClientName() {
+std::string CommonDB::RandomClientName() { return RandomClientName(engine::Random::Menu()); }
+
+std::string CommonDB::RandomClientName(engine::RandomSource& random) {
     std::string_view row = DefaultUserRow;
     std::string_view first = row.substr(0, row.find(','));
     while (!first.empty() && (first.front() == ' ' || first.front() == '\t')) first.remove_prefix(1);
     while (!first.empty() && (first.back() == ' ' || first.back() == '\t' || first.back() == '\r')) first.remove_suffix(1);
     const std::string name = LookUp(std::string(first));
-    return engine::Format("{0} {1}", {engine::Arg(name), engine::Arg(engine::Random::Menu().Range(1000, 9998))});
+    return engine::Format("{0} {1}", {engine::Arg(name), engine::Arg(random.Range(1000, 9998))});
 }

@@ -1,6 +1,8 @@
 #include "flow/GameScenes.h"
 
+#include "audio/RadioManager.h"
 #include "audio/SoundManager.h"
+#include "combat/LastKillManager.h"
 #include "core/GameDic.h"
 #include "engine/GameObject.h"
 #include "engine/Overrides.h"
@@ -92,12 +94,15 @@ void BuildGuiScene() {
 
     keep(GameObject::Create("PacketManager"))->AddComponent<PacketManager>();
     keep(GameObject::Create("SoundManager"))->AddComponent<SoundManager>();
+    keep(GameObject::Create("RadioManager"))->AddComponent<RadioManager>();
     keep(GameObject::Create("AndroidPlugin"))->AddComponent<AndroidPlugin>();
     keep(GameObject::Create("RemoteConfigManager"))->AddComponent<RemoteConfigManager>();
     keep(GameObject::Create("PushManager"))->AddComponent<PushManager>();
 
     GameObject* strike = keep(GameObject::Create("StrikeTimeParent"));
     GameObject::Create("MissionManager", strike)->AddComponent<MissionManager>();
+    // Lives only while a mission runs: leaving one puts time back to normal.
+    GameObject::Create("LastKillManager", strike)->AddComponent<LastKillManager>();
     gm->StrikeTimeParent = strike;
 
     GameObject* smObj = GameObject::Create("ServerManager");

@@ -1,6 +1,7 @@
 #include "flow/ServiceLinks.h"
 
 #include "audio/SoundManager.h"
+#include "combat/Player.h"
 #include "core/GameDic.h"
 #include "core/VeltraAnalytics.h"
 #include "engine/InvariantText.h"
@@ -28,6 +29,7 @@ void ServiceLinks::Wire() {
     };
     AndroidPlugin::CountTag = [](const std::string& tag) { VeltraAnalytics::AddTag(tag, 1); };
     SoundManager::InStrike = [] { return GameManager::GameMode == GameMODE::Strike; };
+    SoundManager::DogfightMeasure = [] { return Player::Me ? Player::Me->DFCPercent : 0.0f; };
     if (engine::RunOptions::dumpProfile) {
         static bool hooked = false;
         if (!hooked) {

@@ -4,6 +4,7 @@
 #include "app/game/Options.h"
 #include "app/game/Scenes.h"
 
+#include "core/BotRecords.h"
 #include "engine/Files.h"
 #include "engine/InvariantText.h"
 #include "engine/Log.h"
@@ -93,6 +94,14 @@ int main(int argc, char** argv) {
     engine::RunOptions::seed = opt.seed ? *opt.seed : (static_cast<unsigned long long>(std::random_device{}()) << 32 |
                                                         std::random_device{}());
     engine::Random::Seed(engine::RunOptions::seed);
+    if (opt.bots) {
+        BotRecords::UseBots(*opt.bots, engine::RunOptions::seed);
+    } else if (opt.botsFile) {
+        if (!BotRecords::UseFile(*opt.botsFile, engine::RunOptions::seed, error)) {
+            std::fprintf(stderr, "airfight: --bots-file %s\n", error.c_str());
+            return 2;
+        }
+    }
 
     if (opt.script) {
         if (!engine::Script::LoadFile(*opt.script, error)) {

@@ -29,7 +29,11 @@ const char* Usage() {
            "  --width N, --height N window size in pixels (default 1280 x 720)\n"
            "  --fullscreen          start in full screen (F11 or Alt+Enter toggles)\n"
            "  --no-vsync            no vsync (frames are still capped at the target rate)\n"
-           "  --fps N               the window's frame-rate cap (default: the game's 60; 0: the display's refresh)\n";
+           "  --fps N               the window's frame-rate cap (default: the game's 60; 0: the display's refresh)\n"
+           "  --bots N              matches without the network: N generated bots (1..7) join the player\n"
+           "  --bots-file FILE      matches without the network: the participants are the records of FILE,\n"
+           "                        each {'id':…,'name':…,'team':…,…} followed by '#'; the record with id\n"
+           "                        'self' places the player, a bot without a name is filled at random\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -69,6 +73,20 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.fps = static_cast<int>(*n);
+        }
+        else if (a == "--bots") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            auto n = engine::InvariantText::ParseInt(*v);
+            if (!n || *n < 1 || *n > 7) {
+                error = "--bots needs a whole number of bots (1..7: a match holds at most 8 participants)";
+                return std::nullopt;
+            }
+            o.bots = static_cast<int>(*n);
+        } else if (a == "--bots-file") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            o.botsFile = *v;
         }
         else if (a == "--screenshot" || a == "--at" || a == "--width" || a == "--height") {
             auto v = value();
@@ -138,6 +156,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             error = "unknown option '" + args[i] + "'";
             return std::nullopt;
         }
+    }
+    if (o.bots && o.botsFile) {
+        error = "--bots and --bots-file each give the match its participants; use one";
+        return std::nullopt;
     }
     return o;
 }

@@ -31,6 +31,10 @@ struct Options {
     bool vsync = true;
     /// Frames a second the window holds to (0: the display's refresh rate); unset, the game's target.
     std::optional<int> fps;
+    /// Matches without the network: this many generated bots join the player.
+    std::optional<int> bots;
+    /// Matches without the network: the participants come from this file of records.
+    std::optional<std::string> botsFile;
 };
 
 /// Parses argv; on failure returns nullopt and sets `error`.

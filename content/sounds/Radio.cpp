@@ -12,6 +12,9 @@ namespace soundgen {
 namespace {
 
 constexpr int R = kEffectRate;
+// Speech of one call, at most about this long (a word already begun is finished).
+constexpr float kKillSpeechSeconds = 0.75f;
+constexpr float kDeathSpeechSeconds = 1.1f;
 
 struct Formants {
     float f1, f2, f3;
@@ -64,6 +67,9 @@ std::vector<Segment> Phrase(Rng& rng, const Inventory& inv, RadioCall call) {
     std::vector<Segment> out;
     const int words = call == RadioCall::Kill ? rng.Int(2, 3) : rng.Int(3, 4);
     const float pace = call == RadioCall::Kill ? 0.85f : 1.15f;
+    // A call is a short shout between the fighting: words stop once the call has its length.
+    const float budget = call == RadioCall::Kill ? kKillSpeechSeconds : kDeathSpeechSeconds;
+    float spoken = 0;
     auto consonant = [&](float len) {
         const auto& [kind, hz] = inv.consonants[static_cast<size_t>(rng.Int(0, static_cast<int>(inv.consonants.size()) - 1))];
         Segment s;
@@ -87,6 +93,9 @@ std::vector<Segment> Phrase(Rng& rng, const Inventory& inv, RadioCall call) {
         Segment gap;
         gap.seconds = rng.Range(0.04f, 0.1f) * pace;
         out.push_back(gap);
+        spoken = 0;
+        for (const Segment& seg : out) spoken += seg.seconds;
+        if (spoken >= budget) break;
     }
     return out;
 }

@@ -48,10 +48,10 @@ constexpr SoundInfo kSounds[] = {
     {"rank_up", K::Interface, false, "League announcement: rising C major bell arpeggio with a shimmer."},
     {"intro", K::Interface, false, "Splash sting: a low hit, a D chord opening up and a jet passing over; 2.8 s."},
     // Radio calls: made-up syllables of each language through a radio channel.
-    {"radio_en_kill_0", K::Radio, false, "English-sounding kill call, excited and rising (formant voice, band-limited, overdriven, squelch at both ends)."},
+    {"radio_en_kill_0", K::Radio, false, "English-sounding kill call, excited and rising, one or two short words in about a second (formant voice, band-limited, overdriven, squelch at both ends)."},
     {"radio_en_kill_1", K::Radio, false, "Second English kill call."},
     {"radio_en_kill_2", K::Radio, false, "Third English kill call."},
-    {"radio_en_death_0", K::Radio, false, "English-sounding death call, slower and falling."},
+    {"radio_en_death_0", K::Radio, false, "English-sounding death call, slower and falling, under two seconds."},
     {"radio_en_death_1", K::Radio, false, "Second English death call."},
     {"radio_fa_kill_0", K::Radio, false, "Persian-sounding kill call (long vowels, fricatives kh, gh, sh)."},
     {"radio_fa_kill_1", K::Radio, false, "Second Persian kill call."},

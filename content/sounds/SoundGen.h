@@ -12,7 +12,7 @@
 namespace soundgen {
 
 /// Bumped whenever any recipe changes, so cached copies of old sounds are not used.
-constexpr const char* kRecipeVersion = "1";
+constexpr const char* kRecipeVersion = "2";
 
 enum class SoundKind { Effect, Interface, Radio, Music, Jingle };
 

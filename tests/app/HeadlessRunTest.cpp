@@ -81,3 +81,28 @@ TEST(HeadlessRunTest, TheLoadingSceneAndTheSplashShowOneLogo) {
     EXPECT_FALSE(first.empty()) << loading.out;
     EXPECT_EQ(first, LogoWidgets(splash.out));
 }
+
+TEST(HeadlessRunTest, MatchesWithoutTheNetworkTakeACheckedBotCountOrFile) {
+    testing_support::TempDir root;
+    const std::string good = root.path() + "/bots.txt", bad = root.path() + "/bad.txt";
+    std::ofstream(good) << "{'id':'self','team':4}#\n{'id':'bot-1','team':0}#\n";
+    std::ofstream(bad) << "{'id':'bot-1'}#{'id':'bot-1'}#";
+    const std::string base = "--root " + root.path() + " --max-seconds 0.1 ";
+    const struct {
+        std::string args;
+        bool starts;
+    } cases[] = {
+        {"--bots 3", true},
+        {"--bots-file " + good, true},
+        {"--bots 0", false},
+        {"--bots 8", false},
+        {"--bots many", false},
+        {"--bots 2 --bots-file " + good, false},
+        {"--bots-file " + bad, false},
+        {"--bots-file " + root.path() + "/none.txt", false},
+    };
+    for (const auto& c : cases) {
+        RunResult r = RunHeadlessGame(base + c.args);
+        EXPECT_EQ(r.status == 0, c.starts) << c.args << " status " << r.status;
+    }
+}

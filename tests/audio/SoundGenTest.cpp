@@ -79,6 +79,18 @@ TEST(SoundGenTest, RecipesAreReproducible) {
     }
 }
 
+TEST(SoundGenTest, RadioCallsAreShortShouts) {
+    // Calls queue one after the other: a long one would hold the next kill's call back.
+    for (const SoundInfo& info : Catalogue()) {
+        if (info.kind != SoundKind::Radio) continue;
+        auto clip = Make(info.name);
+        ASSERT_TRUE(clip) << info.name;
+        EXPECT_GT(clip->length(), 0.5f) << info.name;
+        EXPECT_LT(clip->length(), std::string_view(info.name).find("kill") != std::string_view::npos ? 1.7f : 2.0f)
+            << info.name;
+    }
+}
+
 TEST(SoundGenTest, ReadmeListsEverySound) {
     std::ifstream in(SourceDir() + "/data/sounds/README.md");
     ASSERT_TRUE(in) << "data/sounds/README.md";
