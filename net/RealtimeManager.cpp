@@ -205,9 +205,10 @@ void RealtimeManager::OnRequestMatch(const std::string& json) {
 void RealtimeManager::FillAndStart(std::vector<SharedPlayerData> records, int operation, const std::string& matchId) {
     const SharedPlayerData me = Local();
     const int serial = m_matchSerial;
-    auto finish = [this, records = std::move(records), operation, matchId, me, serial](Opponents opponents) {
+    std::weak_ptr<int> alive = m_alive;
+    auto finish = [this, alive, records = std::move(records), operation, matchId, me, serial](Opponents opponents) {
         // The search answers later; by then this component or this match may be gone.
-        if (Me != this || serial != m_matchSerial || MatchInfo::MatchId != matchId) return;
+        if (alive.expired() || serial != m_matchSerial || MatchInfo::MatchId != matchId) return;
         const std::string list = net::match::CompletePlayers(records, opponents, operation, me, m_random);
         const int scene = net::match::PickScene(operation, me.league, m_random);
         Emit("startMatch", net::match::StartMatchJson(matchId, operation, scene, list));

@@ -140,4 +140,6 @@ private:
     /// Counts matches, so a late opponent search of an earlier match starts nothing.
     int m_matchSerial = 0;
     engine::RandomSource m_random{0x5EA7C4};
+    /// Expires with the component, so late answers of the opponent search find it gone.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
