@@ -16,6 +16,8 @@
 
 namespace {
 
+constexpr size_t kMaxMessageBytes = 64 * 1024;
+
 void LogLine(const std::string& line) { engine::Log::Info("Realtime: " + line); }
 
 /// "host:port" split; the port 3000 when none is given.
@@ -32,6 +34,8 @@ platform::SocketIoOptions OptionsFor(const std::string& address) {
     }
     o.Host = host.empty() ? "127.0.0.1" : host;
     o.Port = port;
+    // A full players list is a few kilobytes; anything far longer is no message of a match.
+    o.MaxMessageBytes = kMaxMessageBytes;
     return o;
 }
 
@@ -85,6 +89,7 @@ void RealtimeManager::Connect() {
         m_socket = std::make_unique<platform::SocketIo>(OptionsFor(ServerAddress));
         m_socket->OnLog(&LogLine);
         m_socket->OnClose([](const std::string&) { Connected = false; });
+        EventsLoaded = false;
     }
     if (!EventsLoaded) {
         m_socket->On("connected", [this](const std::string&) { OnConnected(); });

@@ -144,7 +144,7 @@ class MatchTable {
     if (id.length === 0 || id.startsWith('bot-')) refuse('"id" is not a player id');
     const mmscore = wholeNumber(p, 'mmscore', 0, 100);
     const timeout = decimal(p, 'timeout', kMinTimeout, kMaxTimeout);
-    const player = parseRecord(text(p, 'playerData', kMaxRecordChars));
+    const player = parseRecord(text(p, 'playerData', kMaxRecordChars + 1).replace(/#\s*$/, ''));
     if (player.id !== id) refuse('"playerData" is another player\'s');
     const known = this.sockets.get(socketId);
     if (known && known.match) refuse('already in a match');
