@@ -141,6 +141,9 @@ void AppendEscaped(std::string& out, std::string_view text) {
     }
 }
 
+/// How long the I/O thread (and Wait) keep polling after traffic before they sleep.
+constexpr std::chrono::microseconds kSpinWindow{300};
+
 struct Item {
     enum class Kind { Event, Open, Close, Log };
     Kind Type = Kind::Log;
@@ -182,6 +185,7 @@ struct SocketIo::Impl {
     std::mt19937_64 rng;
 
     // ---- shared ----
+    std::atomic<bool> queued{false};
     std::atomic<bool> open{false};
     std::atomic<int> opens{0};
     std::mutex mu;
@@ -198,15 +202,36 @@ struct SocketIo::Impl {
         {
             std::lock_guard lock(mu);
             inbox.push_back(std::move(item));
+            queued.store(true, std::memory_order_release);
         }
         cv.notify_all();
+    }
+
+    // Right after traffic the next packet is usually a round trip away: the thread keeps
+    // polling for a short window instead of sleeping, which saves a wake-up per packet at
+    // a cost of well under a millisecond of CPU per exchange; then it sleeps until work.
+    void RunIo() {
+        auto last = std::chrono::steady_clock::now();
+        while (!io.stopped()) {
+            if (io.poll() > 0) {
+                last = std::chrono::steady_clock::now();
+                continue;
+            }
+            if (io.stopped()) break;
+            if (std::chrono::steady_clock::now() - last < kSpinWindow) {
+                std::this_thread::yield();
+                continue;
+            }
+            if (io.run_one() == 0) break;
+            last = std::chrono::steady_clock::now();
+        }
     }
     void Log(std::string line) { Push(Item{Item::Kind::Log, {}, std::move(line)}); }
 
     void EnsureThread() {
         if (thread.joinable()) return;
         work.emplace(io.get_executor());
-        thread = std::thread([this] { io.run(); });
+        thread = std::thread([this] { RunIo(); });
     }
 
     // Everything below runs on the I/O thread.
@@ -429,10 +454,12 @@ bool SocketIo::Emit(std::string_view event, std::string_view jsonData) {
 }
 
 void SocketIo::Pump() {
+    if (!m->queued.load(std::memory_order_acquire)) return;
     std::vector<Item> due;
     {
         std::lock_guard lock(m->mu);
         due.swap(m->inbox);
+        m->queued.store(false, std::memory_order_relaxed);
     }
     for (auto& item : due) {
         switch (item.Type) {
@@ -457,6 +484,9 @@ void SocketIo::Pump() {
 }
 
 void SocketIo::Wait(int maxMilliseconds) {
+    const auto spinUntil = std::chrono::steady_clock::now() + kSpinWindow;
+    while (!m->queued.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < spinUntil)
+        std::this_thread::yield();
     std::unique_lock lock(m->mu);
     m->cv.wait_for(lock, std::chrono::milliseconds(maxMilliseconds), [this] { return !m->inbox.empty(); });
 }
