@@ -21,8 +21,8 @@ function client(id) {
   s.onAny((event, payload) => s.got.push([event, payload]));
   s.connectedOnce = new Promise((res) => s.on('connected', res));
   s.matched = new Promise((res) => s.on('requestMatch', res));
-  s.request = () => s.emit('requestMatch', { game: 'badpeer', operation: '2', id, mmscore: '50', timeout: '0.3',
-    playersCnt: '1', playerData: record(id, 0) });
+  s.request = (operation = '2') => s.emit('requestMatch', { game: 'badpeer', operation, id, mmscore: '50',
+    timeout: '0.3', playersCnt: '1', playerData: record(id, 0) });
   return s;
 }
 
@@ -34,10 +34,17 @@ const wait = (ms) => new Promise((res) => setTimeout(res, ms));
   const stranger = client('stranger');
   await Promise.all([a.connectedOnce, b.connectedOnce, stranger.connectedOnce]);
   a.request();
+  stranger.request('3'); // another operation: never in the same match
   await wait(50);
   b.request();
-  const [ma] = await Promise.all([a.matched, b.matched]);
+  const [ma, mb, ms] = await Promise.all([a.matched, b.matched, stranger.matched]);
   if (ma.host !== 'peer-a') fail(`host is ${ma.host}`);
+  if (mb.matchId !== ma.matchId || ms.matchId === ma.matchId) fail('matches were not formed per operation');
+  const teams = (m) => m.playersData.split('#').filter((r) => r).map((r) => JSON.parse(r.replace(/'/g, '"')).team);
+  if (teams(ma).join() !== '0,4,0,4,0,4,0,4') fail(`team battle teams ${teams(ma)}`);
+  if (teams(ms).join() !== '0,1,2,3,4,5,6,7') fail(`deathmatch teams ${teams(ms)}`);
+  const ids = ma.playersData.match(/'id':'[^']*'/g);
+  if (new Set(ids).size !== 8 || ids.filter((i) => i.startsWith("'id':'bot-")).length !== 6) fail(`ids ${ids}`);
   const match = ma.matchId;
   const list = ma.playersData;
   const twenty = Array.from({ length: 20 }, (_, i) => record(i === 0 ? 'peer-a' : i === 1 ? 'peer-b' : `bot-x${i}`, (i % 2) * 4)).join('');
