@@ -4,6 +4,8 @@
 # folder, and the game is pointed at it; the server stops when the game ends.
 # The match server of the online operations (Node) starts beside it when Node
 # and its packages are there; without it the online operations find no match.
+# AIRFIGHT_MATCH_REDIS=redis://HOST:PORT makes it one process of a pool whose
+# queue and matches live in that Redis (start more with the same address).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bin="$here/build/bin"
@@ -49,7 +51,9 @@ if command -v node >/dev/null 2>&1 && [ -d "$here/server/match/node_modules/sock
   mlog="$data/server/match.log"
   mfifo="$(mktemp -u)"
   mkfifo "$mfifo"
-  node "$here/server/match/server.js" --port 0 >"$mfifo" 2>"$mlog" &
+  pool=()
+  [ -z "${AIRFIGHT_MATCH_REDIS:-}" ] || pool=(--redis "$AIRFIGHT_MATCH_REDIS")
+  node "$here/server/match/server.js" --port 0 "${pool[@]}" >"$mfifo" 2>"$mlog" &
   match=$!
   exec 4<"$mfifo"
   mport=""

@@ -287,4 +287,8 @@ class MatchTable {
   }
 }
 
-module.exports = { kEvents, kMaxFrameBytes, kMaxParticipants, MatchTable, parsePlayersList, teamOf, Refusal };
+module.exports = {
+  kEvents, kMaxFrameBytes, kMaxParticipants, kMaxIdChars, kMaxRecordChars, kMaxPlayersDataChars, kMinTimeout,
+  kMaxTimeout, kMaxSlot, MatchTable, Refusal, refuse, requireObject, text, wholeNumber, decimal, parseRecord,
+  recordText, parsePlayersList, teamOf,
+};

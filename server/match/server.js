@@ -4,9 +4,11 @@
 // places, and relays what the participants of one match tell each other. Every
 // client simulates the whole fight itself; this process only checks and relays.
 //
-// Usage: node server.js [--port N] [--host ADDR] [--ping-interval MS] [--ping-timeout MS]
+// Usage: node server.js [--port N] [--host ADDR] [--ping-interval MS] [--ping-timeout MS] [--redis URL]
 // Port 0 picks a free port; the first line of standard output is always
-// "listening on HOST:PORT". Log lines go to standard error.
+// "listening on HOST:PORT". Log lines go to standard error. With --redis the
+// queue and the matches live in that Redis and every process given the same
+// Redis serves one pool of players; without it one process keeps them in memory.
 'use strict';
 
 const http = require('http');
@@ -14,7 +16,7 @@ const { Server } = require('socket.io');
 const rules = require('./rules');
 
 function parseArgs(argv) {
-  const opts = { port: 0, host: '127.0.0.1', pingInterval: 25000, pingTimeout: 20000 };
+  const opts = { port: 0, host: '127.0.0.1', pingInterval: 25000, pingTimeout: 20000, redis: '' };
   for (let i = 2; i < argv.length; i++) {
     const a = argv[i];
     const next = () => {
@@ -25,6 +27,7 @@ function parseArgs(argv) {
     else if (a === '--host') opts.host = next();
     else if (a === '--ping-interval') opts.pingInterval = Number(next());
     else if (a === '--ping-timeout') opts.pingTimeout = Number(next());
+    else if (a === '--redis') opts.redis = next();
     else throw new Error(`unknown option ${a}`);
   }
   if (!Number.isInteger(opts.port) || opts.port < 0 || opts.port > 65535) throw new Error('bad --port');
@@ -35,7 +38,7 @@ function log(line) {
   process.stderr.write(`${new Date().toISOString()} ${line}\n`);
 }
 
-function main() {
+async function main() {
   let opts;
   try {
     opts = parseArgs(process.argv);
@@ -57,25 +60,38 @@ function main() {
     cors: { origin: false },
   });
 
-  const matches = new rules.MatchTable({
+  const link = {
     log,
     send: (socketId, event, payload) => io.to(socketId).emit(event, payload),
-    join: (socketId, room) => {
-      const s = io.sockets.sockets.get(socketId);
-      if (s) s.join(room);
-    },
+    join: (socketId, room) => io.in(socketId).socketsJoin(room),
     relay: (room, event, payload) => io.to(room).emit(event, payload),
-  });
+  };
+  let matches;
+  let redisClients = [];
+  if (opts.redis) {
+    const { createClient } = require('redis');
+    const { createAdapter } = require('@socket.io/redis-adapter');
+    const { PoolMatchTable } = require('./pool');
+    const pub = createClient({ url: opts.redis });
+    const sub = pub.duplicate();
+    const store = pub.duplicate();
+    redisClients = [pub, sub, store];
+    for (const c of redisClients) c.on('error', (e) => log(`redis: ${e.message}`));
+    await Promise.all(redisClients.map((c) => c.connect()));
+    io.adapter(createAdapter(pub, sub));
+    matches = new PoolMatchTable(link, store);
+    log(`match pool on ${opts.redis}`);
+  } else {
+    matches = new rules.MatchTable(link);
+  }
 
   io.on('connection', (socket) => {
     socket.emit('connected', {});
     for (const event of rules.kEvents) {
       socket.on(event, (payload) => {
-        try {
-          matches.handle(socket.id, event, payload);
-        } catch (e) {
-          log(`refused ${event} from ${socket.id}: ${e.message}`);
-        }
+        Promise.resolve()
+          .then(() => matches.handle(socket.id, event, payload))
+          .catch((e) => log(`refused ${event} from ${socket.id}: ${e.message}`));
       });
     }
     socket.onAny((event) => {
@@ -93,6 +109,7 @@ function main() {
   const stop = () => {
     matches.stop();
     io.close();
+    for (const c of redisClients) c.quit().catch(() => {});
     httpServer.close(() => process.exit(0));
     setTimeout(() => process.exit(0), 1000).unref();
   };
@@ -100,4 +117,7 @@ function main() {
   process.on('SIGINT', stop);
 }
 
-main();
+main().catch((e) => {
+  process.stderr.write(`match server: ${e.message}\n`);
+  process.exit(1);
+});

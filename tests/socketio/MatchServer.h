@@ -27,6 +27,24 @@ std::unique_ptr<testing_support::GameServerProcess> StartScript(const std::strin
                                                                 const std::vector<std::string>& args,
                                                                 const std::string& logFile);
 
+/// A Redis server of the test's own on a free loopback port, with nothing stored on disk.
+class RedisProcess {
+public:
+    RedisProcess();
+    ~RedisProcess();
+    RedisProcess(const RedisProcess&) = delete;
+    RedisProcess& operator=(const RedisProcess&) = delete;
+    /// Its port once it answers; 0 when it did not start.
+    int port() const { return m_port; }
+    std::string Url() const { return "redis://127.0.0.1:" + std::to_string(m_port); }
+
+private:
+    int m_pid = -1;
+    int m_port = 0;
+};
+/// Why no Redis can run here ("" when it can).
+std::string RedisMissingReason();
+
 /// Runs `node <script> args...` to its end; its exit status, its standard output in `out`.
 int RunScript(const std::string& script, const std::vector<std::string>& args, std::string& out);
 

@@ -1,7 +1,8 @@
 // The match channel against real processes on 127.0.0.1: the game's channel and
 // a second player (our Socket.IO client speaking the same messages) meet in one
-// match through the match server; bad peers are refused by the server; and a
-// broken server's data is ignored by the game with a log line each.
+// match through the match server, or through two match servers sharing one
+// Redis; bad peers are refused by the server; and a broken server's data is
+// ignored by the game with a log line each.
 #include "net/MatchMessages.h"
 #include "net/RealtimeManager.h"
 #include "platform/socketio/SocketIo.h"
@@ -163,6 +164,53 @@ TEST_F(MatchServerTest, TwoPlayersMeetInOneMatchAndHearEachOther) {
     const std::string text = matchtest::ReadText(serverLog);
     EXPECT_NE(text.find("formed"), std::string::npos) << text;
     EXPECT_NE(text.find("started"), std::string::npos) << text;
+}
+
+TEST_F(MatchServerTest, PlayersOnTwoServersOfOnePoolMeetAndHearEachOther) {
+    if (auto why = matchtest::RedisMissingReason(); !why.empty()) GTEST_SKIP() << why;
+    matchtest::RedisProcess redis;
+    ASSERT_GT(redis.port(), 0) << "redis-server did not start";
+    const std::string logA = matchtest::LogPath("pool-a.log"), logB = matchtest::LogPath("pool-b.log");
+    auto serverA = matchtest::StartMatchServer(0, logA, {"--redis", redis.Url()});
+    auto serverB = matchtest::StartMatchServer(0, logB, {"--redis", redis.Url()});
+    ASSERT_GT(serverA->port(), 0) << matchtest::ReadText(logA);
+    ASSERT_GT(serverB->port(), 0) << matchtest::ReadText(logB);
+
+    rm->hooks.LoadOpponents = [](int, std::function<void(RealtimeManager::Opponents)> done) { done({}); };
+    rm->ServerAddress = "127.0.0.1:" + std::to_string(serverA->port());
+    rm->Connect();
+    ASSERT_TRUE(Until([] { return RealtimeManager::Connected; })) << matchtest::ReadText(logA);
+    RealtimeManager::StartMatchMaking(2);
+    rm->Tick(Now());
+
+    platform::SocketIoOptions o;
+    o.Port = serverB->port();
+    platform::SocketIo b(o);
+    std::vector<std::pair<std::string, std::string>> bGot;
+    for (const char* e : {"connected", "requestMatch", "startMatch", "pos"})
+        b.On(e, [&bGot, e](const std::string& d) { bGot.emplace_back(e, d); });
+    b.Connect();
+    ASSERT_TRUE(Until([&] { return !bGot.empty(); }, 8.0, &b));
+    ASSERT_TRUE(b.Emit("requestMatch", net::match::RequestMatchJson("airfight", 2, "pB", 50, 0.4,
+                                                                    SharedPlayerData("pB", "Bravo", 3, 1, 0, 5, 10, 50))));
+    auto bCount = [&](const char* e) {
+        size_t n = 0;
+        for (auto& [event, _] : bGot) n += event == e;
+        return n;
+    };
+    ASSERT_TRUE(Until([&] { return started == 1 && bCount("startMatch") == 1; }, 8.0, &b))
+        << matchtest::ReadText(logA) << matchtest::ReadText(logB);
+    EXPECT_TRUE(MatchInfo::IamHost);
+    std::string error;
+    auto players = net::match::ReadPlayers(MatchInfo::PlayersData, error);
+    ASSERT_TRUE(players) << error;
+    EXPECT_EQ((*players)[1].id, "pB");
+
+    rm->SendPos("pA", {1, 2, 3});
+    ASSERT_TRUE(b.Emit("pos", net::match::PosJson("pB", MatchInfo::MatchId, {4, 5, 6})));
+    ASSERT_TRUE(Until([&] { return !remotePos.empty() && bCount("pos") == 2; }, 8.0, &b));
+    EXPECT_EQ(remotePos, std::vector<std::string>{"pB@4,5,6"});
+    EXPECT_NE(matchtest::ReadText(logA).find("formed"), std::string::npos);
 }
 
 TEST_F(MatchServerTest, TheServerRefusesBadPeers) {
