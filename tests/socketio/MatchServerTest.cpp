@@ -210,7 +210,11 @@ TEST_F(MatchServerTest, PlayersOnTwoServersOfOnePoolMeetAndHearEachOther) {
     ASSERT_TRUE(b.Emit("pos", net::match::PosJson("pB", MatchInfo::MatchId, {4, 5, 6})));
     ASSERT_TRUE(Until([&] { return !remotePos.empty() && bCount("pos") == 2; }, 8.0, &b));
     EXPECT_EQ(remotePos, std::vector<std::string>{"pB@4,5,6"});
-    EXPECT_NE(matchtest::ReadText(logA).find("formed"), std::string::npos);
+    // Whichever process won the queue's lock formed the match, and only one did.
+    const std::string logs = matchtest::ReadText(logA) + matchtest::ReadText(logB);
+    const size_t first = logs.find("formed");
+    EXPECT_NE(first, std::string::npos) << logs;
+    EXPECT_EQ(logs.find("formed", first + 1), std::string::npos) << logs;
 }
 
 TEST_F(MatchServerTest, TheServerRefusesBadPeers) {
