@@ -28,6 +28,23 @@ int FighterNoOf(int fighterRow) {
     return CommonDB::Fighters[static_cast<size_t>(fighterRow)].No;
 }
 
+constexpr int kLastMissileRow = 14;
+
+bool Released(int fighterRow) {
+    return fighterRow >= 0 && static_cast<size_t>(fighterRow) < CommonDB::Fighters.size() &&
+           CommonDB::Fighters[static_cast<size_t>(fighterRow)].Release <= CommonDB::AppVersion;
+}
+
+/// The released fighter row nearest `row`, the lower one first, never below `least`; `row` when none is released.
+int ReleasedFighterNear(int row, int least) {
+    const int count = static_cast<int>(CommonDB::Fighters.size());
+    for (int step = 0; step < count; ++step) {
+        if (row - step >= least && Released(row - step)) return row - step;
+        if (row + step < count && Released(row + step)) return row + step;
+    }
+    return std::clamp(row, 0, std::max(count - 1, 0));
+}
+
 std::string_view Trim(std::string_view s) {
     auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     while (!s.empty() && blank(s.front())) s.remove_prefix(1);
@@ -52,9 +69,7 @@ std::optional<Candidate> ReadCandidate(const std::map<std::string, std::string>&
         into = it->second;
         return true;
     };
-    auto number = [&](const char* key, int& into) {
-        std::string v;
-        if (!text(key, v)) return false;
+    auto parse = [&](const char* key, const std::string& v, int& into) {
         auto n = engine::InvariantText::ParseInt(v);
         if (!n) {
             error = std::string("'") + key + "' is not a whole number: " + v;
@@ -63,11 +78,23 @@ std::optional<Candidate> ReadCandidate(const std::map<std::string, std::string>&
         into = *n;
         return true;
     };
+    auto number = [&](const char* key, int& into) {
+        std::string v;
+        if (!text(key, v)) return false;
+        return parse(key, v, into);
+    };
+    // The host asks for the profile's own key names; older servers answered under other names.
+    auto numberOf = [&](const char* asked, const char* older, int& into) {
+        auto it = d.find(asked);
+        if (it == d.end()) return number(older, into);
+        return parse(asked, it->second, into);
+    };
     int score = 0;
-    if (!text("name", c.name) || !number("score", score) || !number("fighter_id", c.fighter) ||
-        !number("missile_slot_1", c.slot1) || !number("missile_slot_2", c.slot2) ||
-        !number("missile_slot_3", c.slot3) || !number("mm_score", c.mm_score))
+    if (!text("name", c.name) || !numberOf("trophy", "score", score) || !number("fighter_id", c.fighter) ||
+        !numberOf("slot_0", "missile_slot_1", c.slot1) || !numberOf("slot_1", "missile_slot_2", c.slot2) ||
+        !numberOf("slot_2", "missile_slot_3", c.slot3) || !number("mm_score", c.mm_score))
         return std::nullopt;
+
     if (c.fighter < 0 || static_cast<size_t>(c.fighter) >= CommonDB::Fighters.size()) {
         error = "no fighter row " + std::to_string(c.fighter);
         return std::nullopt;
@@ -105,12 +132,14 @@ void SharedPlayerData::FillOnlineBot(int opUID, const std::map<std::string, std:
     name = CommonDB::RandomClientName(random);
     mm_score = std::clamp(local.mm_score + random.Range(-20, 19), 0, 100);
     league = ClampSafe(static_cast<int>(random.Range(-2.0f, 2.0f) + mm_score * 0.01f * leagues), 0, leagues - 1);
-    fighter = ClampSafe(random.Range(-3, 2) + static_cast<int>(mm_score * 0.01f * fighters),
-                        std::min(minFighterNo, std::max(fighters - 1, 0)), fighters - 1);
+    const int least = std::min(minFighterNo, std::max(fighters - 1, 0));
+    fighter = ReleasedFighterNear(
+        ClampSafe(random.Range(-3, 2) + static_cast<int>(mm_score * 0.01f * fighters), least, fighters - 1), least);
     const int q = static_cast<int>(mm_score * 0.05f);
     slot1 = std::clamp(q + random.Range(-1, 0), 0, 4);
     slot2 = std::clamp(q + random.Range(-2, 0) + 5, 5, 9);
-    slot3 = std::clamp(q + random.Range(-3, 0) + 10, 10, 15);
+    // Row 15 is the support equipment, not a missile.
+    slot3 = std::clamp(q + random.Range(-3, 0) + 10, 10, kLastMissileRow);
 }
 
 // ---- the run's source -------------------------------------------------------------

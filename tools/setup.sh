@@ -34,6 +34,14 @@ if [ ${#missing[@]} -gt 0 ]; then
   say "installed ${#missing[@]} package(s)"
 fi
 
+# Some Node builds carry npm, Debian's keeps it in a package of its own.
+if ! command -v npm >/dev/null 2>&1 && [ -f "$here/server/match/package-lock.json" ]; then
+  say "installing npm"
+  sudo=""; [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends npm >>/tmp/airfight-apt.log 2>&1 \
+    || die "could not install npm (see /tmp/airfight-apt.log)"
+fi
+
 # Node packages of the match server, from its lock file.
 if [ -f "$here/server/match/package-lock.json" ]; then
   if [ ! -d "$here/server/match/node_modules" ] || [ "$here/server/match/package-lock.json" -nt "$here/server/match/node_modules/.package-lock.json" ]; then

@@ -21,7 +21,11 @@ std::string BinaryPath(const std::string& name) {
     return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / name).string();
 }
 
-GameServerProcess::GameServerProcess(const std::vector<std::string>& args, const std::string& logFile) {
+GameServerProcess::GameServerProcess(const std::vector<std::string>& args, const std::string& logFile)
+    : GameServerProcess(BinaryPath("airfight-server"), args, logFile) {}
+
+GameServerProcess::GameServerProcess(const std::string& program, const std::vector<std::string>& args,
+                                     const std::string& logFile) {
     int out[2];
     if (pipe(out) != 0) return;
     posix_spawn_file_actions_t actions;
@@ -29,7 +33,7 @@ GameServerProcess::GameServerProcess(const std::vector<std::string>& args, const
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<std::string> all = {BinaryPath("airfight-server")};
+    std::vector<std::string> all = {program};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : all) argv.push_back(a.data());

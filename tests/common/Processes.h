@@ -16,6 +16,8 @@ public:
     /// Starts the server with `args` (pass "--port 0" to let it pick a port) and
     /// waits for its first line; its log goes to `logFile`.
     GameServerProcess(const std::vector<std::string>& args, const std::string& logFile);
+    /// The same for another server program that prints the same first line (the match server).
+    GameServerProcess(const std::string& program, const std::vector<std::string>& args, const std::string& logFile);
     ~GameServerProcess();
     GameServerProcess(const GameServerProcess&) = delete;
     GameServerProcess& operator=(const GameServerProcess&) = delete;
