@@ -1,5 +1,6 @@
 // The boot from the first scene to the hangar (or the tutorial), run as the
 // player runs it: the real game headless against the real reference server.
+#include "tests/common/PgServer.h"
 #include "tests/common/Processes.h"
 #include "tests/common/SceneFixture.h"
 
@@ -28,8 +29,11 @@ namespace {
 class BootTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        server = std::make_unique<GameServerProcess>(
-            std::vector<std::string>{"--port", "0", "--db", dir.path() + "/server.db"}, dir.path() + "/server.log");
+        std::string why;
+        std::vector<std::string> args = testing_support::ServerDatabaseArgs(dir.path(), &why);
+        if (args.empty()) GTEST_SKIP() << "PostgreSQL tests skipped: " << why;
+        args.insert(args.end(), {"--port", "0"});
+        server = std::make_unique<GameServerProcess>(args, dir.path() + "/server.log");
         ASSERT_GT(server->port(), 0) << server->firstLine();
     }
     std::string Args(const std::string& root, const std::string& extra) const {
@@ -247,7 +251,11 @@ TEST(BootScreenshotTest, HangarInEnglishAndPersian) {
 // that need nothing of each other go out together.
 TEST(SlowServerBootTest, ReturningPlayerReachesTheHangarInAFewRoundTrips) {
     TempDir dir, root;
-    GameServerProcess server({"--port", "0", "--db", dir.path() + "/server.db", "--delay", "3"}, dir.path() + "/server.log");
+    std::string why;
+    std::vector<std::string> serverArgs = testing_support::ServerDatabaseArgs(dir.path(), &why);
+    if (serverArgs.empty()) GTEST_SKIP() << "PostgreSQL tests skipped: " << why;
+    serverArgs.insert(serverArgs.end(), {"--port", "0", "--delay", "3"});
+    GameServerProcess server(serverArgs, dir.path() + "/server.log");
     ASSERT_GT(server.port(), 0) << server.firstLine();
     const std::string args = "--root " + root.path() + " --seed 3 --set AppStore.ServerPort=" +
                              std::to_string(server.port()) + " --set AppStore.IpAddress=127.0.0.1 --tag tut_finished=1 ";

@@ -74,6 +74,15 @@ int GameServerProcess::Terminate() {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+int GameServerProcess::Kill() {
+    if (m_pid <= 0) return -1;
+    kill(m_pid, SIGKILL);
+    int status = 0;
+    waitpid(m_pid, &status, 0);
+    m_pid = -1;
+    return WIFSIGNALED(status) ? WTERMSIG(status) : -1;
+}
+
 int GameServerProcess::Wait() {
     if (m_pid <= 0) return -1;
     int status = 0;

@@ -29,6 +29,8 @@ public:
     bool Started() const { return m_pid > 0; }
     /// SIGTERM, then the exit status.
     int Terminate();
+    /// SIGKILL: it ends at once, whatever it was doing; the signal that ended it.
+    int Kill();
     /// Waits for it to end on its own; the exit status.
     int Wait();
 

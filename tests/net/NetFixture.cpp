@@ -9,7 +9,10 @@
 #include "engine/Prefs.h"
 #include "engine/RunOptions.h"
 #include "platform/http/Http.h"
+#include "server/PgStorage.h"
+#include "server/SqliteStorage.h"
 #include "services/RemoteConfigManager.h"
+#include "tests/common/PgServer.h"
 
 #include <chrono>
 #include <filesystem>
@@ -50,7 +53,16 @@ void NetFixture::SetUp() {
     ASSERT_TRUE(db && dic);
     WriteFile(m_serverDir.path() + "/files/CommonDB.info", *db);
     WriteFile(m_serverDir.path() + "/files/Dicen.txt", *dic);
-    m_storage = std::make_unique<server::SqliteStorage>(m_serverDir.path() + "/records.db");
+    if (testing_support::ServerOnPostgres()) {
+        std::string why;
+        testing_support::PgServer* pg = testing_support::PgServer::Shared(&why);
+        if (!pg) GTEST_SKIP() << "PostgreSQL tests skipped: " << why;
+        server::PgSettings settings;
+        settings.Url = pg->NewDatabase();
+        m_storage = std::make_unique<server::PgStorage>(settings);
+    } else {
+        m_storage = std::make_unique<server::SqliteStorage>(m_serverDir.path() + "/records.db");
+    }
     m_files = std::make_unique<server::FileStore>(m_serverDir.path() + "/files");
     m_settings.CipherPassword = kPassword;
     m_settings.Threads = 16;

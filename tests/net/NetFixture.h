@@ -7,7 +7,7 @@
 #include "net/ServerManager.h"
 #include "server/FileStore.h"
 #include "server/GameServer.h"
-#include "server/SqliteStorage.h"
+#include "server/Storage.h"
 #include "tests/common/SceneFixture.h"
 
 #include <functional>
@@ -18,6 +18,8 @@
 
 namespace nettest {
 
+/// The server runs on SQLite, or on the test PostgreSQL with AIRFIGHT_TEST_DB=postgres (a
+/// test skips when there is none: subclasses return from their SetUp when IsSkipped()).
 class NetFixture : public testing_support::SceneFixture {
 protected:
     void SetUp() override;
@@ -53,7 +55,7 @@ protected:
 
     testing_support::TempDir m_device;
     testing_support::TempDir m_serverDir;
-    std::unique_ptr<server::SqliteStorage> m_storage;
+    std::unique_ptr<server::Storage> m_storage;
     std::unique_ptr<server::FileStore> m_files;
     std::unique_ptr<server::GameServer> m_server;
     server::GameServerSettings m_settings;

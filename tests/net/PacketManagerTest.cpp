@@ -31,6 +31,7 @@ class Queue : public NetFixture {
 protected:
     void SetUp() override {
         NetFixture::SetUp();
+        if (IsSkipped()) return;
         VeltraDebug::DebugMode = DebugMODE::ExtendedDebug;
         BuildScene(false);
         PacketManager::ShowNoConnection = [this] { ++noConnection; };

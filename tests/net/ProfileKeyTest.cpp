@@ -89,6 +89,7 @@ class ProfileKey : public NetFixture {
 protected:
     void SetUp() override {
         NetFixture::SetUp();
+        if (IsSkipped()) return;
         VeltraDebug::DebugMode = DebugMODE::ExtendedDebug;
         engine::Trace::Enable("all");
         BuildScene(false);

@@ -3,7 +3,7 @@
 // process is applied once, the limits hold across them, and a database that
 // goes away mid-load gives 503s, never a crash, until it is back.
 #include "tests/common/Processes.h"
-#include "tests/server/PgServer.h"
+#include "tests/common/PgServer.h"
 #include "tests/server/ServerFixture.h"
 
 #include <nlohmann/json.hpp>
@@ -30,7 +30,7 @@ class PgClusterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string why;
-        m_pg = servertest::PgServer::Shared(&why);
+        m_pg = testing_support::PgServer::Shared(&why);
         if (!m_pg) GTEST_SKIP() << "PostgreSQL tests skipped: " << why;
         m_url = m_pg->NewDatabase();
         m_dir.Write("files/CommonDB.info", "db\n");
@@ -71,7 +71,7 @@ protected:
         return nlohmann::json::parse(Send(port, "GET", "client_id/" + p.Id, "", p.Key).Body, nullptr, false);
     }
 
-    servertest::PgServer* m_pg = nullptr;
+    testing_support::PgServer* m_pg = nullptr;
     std::string m_url;
     servertest::TempDir m_dir;
 };

@@ -1,7 +1,7 @@
 // The PostgreSQL store on its own: units that fail leave nothing, and a pool
 // with no connection free answers "unavailable" within its wait, not never.
 #include "server/PgStorage.h"
-#include "tests/server/PgServer.h"
+#include "tests/common/PgServer.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +17,11 @@ class PgStorageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string why;
-        m_pg = servertest::PgServer::Shared(&why);
+        m_pg = testing_support::PgServer::Shared(&why);
         if (!m_pg) GTEST_SKIP() << "PostgreSQL tests skipped: " << why;
         m_settings.Url = m_pg->NewDatabase();
     }
-    servertest::PgServer* m_pg = nullptr;
+    testing_support::PgServer* m_pg = nullptr;
     PgSettings m_settings;
 };
 

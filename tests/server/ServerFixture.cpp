@@ -2,7 +2,7 @@
 
 #include "engine/Log.h"
 #include "server/PgStorage.h"
-#include "tests/server/PgServer.h"
+#include "tests/common/PgServer.h"
 
 #include <nlohmann/json.hpp>
 
@@ -137,7 +137,7 @@ void ServerFixture::SetUp() {
     ASSERT_FALSE(m_dir.Path().empty());
     if (StorageBackend() == Backend::Postgres) {
         std::string why;
-        PgServer* pg = PgServer::Shared(&why);
+        testing_support::PgServer* pg = testing_support::PgServer::Shared(&why);
         if (!pg) GTEST_SKIP() << "PostgreSQL tests skipped: " << why;
         m_dbUrl = pg->NewDatabase();
     }

@@ -4,7 +4,7 @@
 // 3 s each. Run with
 //   build/bin/tests_server --gtest_also_run_disabled_tests --gtest_filter='*ServerStorageBench*'
 #include "tests/common/Processes.h"
-#include "tests/server/PgServer.h"
+#include "tests/common/PgServer.h"
 #include "tests/server/ServerFixture.h"
 
 #include <nlohmann/json.hpp>
@@ -111,7 +111,7 @@ Figures Drive(const std::vector<int>& ports, const std::string& tag) {
 
 TEST(ServerStorageBench, DISABLED_ProfileUpdatesWithRequestIds) {
     std::string why;
-    servertest::PgServer* pg = servertest::PgServer::Shared(&why);
+    testing_support::PgServer* pg = testing_support::PgServer::Shared(&why);
     if (!pg) GTEST_SKIP() << "PostgreSQL tests skipped: " << why;
     servertest::TempDir dir;
     dir.Write("files/CommonDB.info", "db\n");

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace servertest {
+namespace testing_support {
 
 class PgServer {
 public:
@@ -37,4 +37,13 @@ private:
     int m_databases = 0;
 };
 
-} // namespace servertest
+/// Whether the game's tests run their server on the test PostgreSQL rather than on SQLite:
+/// AIRFIGHT_TEST_DB=postgres.
+bool ServerOnPostgres();
+
+/// The database options of a test's airfight-server process: a SQLite file in `dir`, or, with
+/// ServerOnPostgres(), a fresh database and a key file in `dir`. Empty, with the reason in `why`,
+/// when PostgreSQL is asked for and there is none to run.
+std::vector<std::string> ServerDatabaseArgs(const std::string& dir, std::string* why);
+
+} // namespace testing_support

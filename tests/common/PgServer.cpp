@@ -1,4 +1,4 @@
-#include "tests/server/PgServer.h"
+#include "tests/common/PgServer.h"
 
 #include <libpq-fe.h>
 
@@ -24,7 +24,7 @@ extern char** environ;
 
 namespace fs = std::filesystem;
 
-namespace servertest {
+namespace testing_support {
 
 namespace {
 
@@ -191,4 +191,16 @@ std::string PgServer::NewDatabase() {
     return base + name;
 }
 
-} // namespace servertest
+bool ServerOnPostgres() {
+    const char* db = std::getenv("AIRFIGHT_TEST_DB");
+    return db && std::string(db) == "postgres";
+}
+
+std::vector<std::string> ServerDatabaseArgs(const std::string& dir, std::string* why) {
+    if (!ServerOnPostgres()) return {"--db", dir + "/server.db"};
+    PgServer* pg = PgServer::Shared(why);
+    if (!pg) return {};
+    return {"--db", pg->NewDatabase(), "--key-file", dir + "/server.key"};
+}
+
+} // namespace testing_support
