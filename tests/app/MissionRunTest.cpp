@@ -42,6 +42,24 @@ TEST(MissionRunTest, EndlessMissionThreePlaysToItsEndTheSameWayEveryTime) {
     EXPECT_EQ(missionLines(first.out), missionLines(second.out));
 }
 
+// A fresh profile's rounds run out by the fourth wave; with nothing left to fight with the autopilot
+// once chased a tail it could not hurt for hours of game time. These seeds did that.
+TEST(MissionRunTest, AFreshProfileOutOfRoundsStillReachesTheEndOfTheEndlessMission) {
+    for (const char* seed : {"15", "20", "39"}) {
+        testing_support::TempDir root;
+        const std::string args = "--root " + root.path() + " --offline --tag tut_finished=1 --seed " + seed +
+                                 " --autopilot --load 1#3 --trace mission --until section=StrikeEnd --max-seconds 1300";
+        testing_support::GameRun run = testing_support::RunHeadlessGame(args);
+        ASSERT_EQ(run.status, 0) << "seed " << seed << "\n" << run.out;
+        std::smatch end;
+        ASSERT_TRUE(std::regex_search(run.out, end, std::regex(R"(t=([0-9.]+) \[mission\] end Defeat)")))
+            << "seed " << seed << "\n" << run.out;
+        // The slowest of forty seeds ends near 700 s; the bound leaves room for that, not for a stalemate.
+        EXPECT_LT(std::stod(end[1].str()), 1200.0) << "seed " << seed;
+        EXPECT_EQ(run.out.find("[mission] outside"), std::string::npos) << "seed " << seed << "\n" << run.out;
+    }
+}
+
 TEST(MissionRunTest, ATeamBattleAgainstBotsEndsWithATeamWin) {
     testing_support::TempDir root;
     testing_support::GameRun run = testing_support::RunHeadlessGame(MissionArgs(root.path(), "2#1", "--bots 5"));
