@@ -131,15 +131,14 @@ void AIGroundForce::ContactTest() {
     const size_t n = bullets.size();
     for (size_t i = 0; i < n && i < bullets.size(); ++i) {
         TurretBullet* b = bullets[i];
-        const Transform* bt = b->transform();
-        const Vector3 now = bt->position();
+        const Vector3& now = b->Position();
         const float travel = b->Speed * dt;
         const float r = reach + travel;
         if ((now - centre).sqrMagnitude() > r * r) continue;
         if (b->HasHit()) continue;
         // A gun never hits its own unit, whose volume its shots start inside.
         if (b->SenderInstrument.Get() == this) continue;
-        const Vector3 before = now - bt->forward() * travel;
+        const Vector3 before = now - b->Forward() * travel;
         if (skin->SegmentInVolume(before, now)) b->HitByContact(this);
     }
 }

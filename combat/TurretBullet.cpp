@@ -29,6 +29,8 @@ TurretBullet* TurretBullet::Fire(const PilotRef& senderPilot, Instrument* sender
         bullet = copy->GetComponent<TurretBullet>();
     }
     copy->transform()->SetPositionAndRotation(position, rotation);
+    bullet->m_position = copy->transform()->position();
+    bullet->m_forward = copy->transform()->forward();
     bullet->TurretId = turretId;
     bullet->GoalBody = goalBody;
     bullet->Damage = damage;
@@ -90,6 +92,8 @@ bool TurretBullet::HitByContact(Instrument* unit) {
 void TurretBullet::FixedUpdate() {
     engine::Transform* t = transform();
     t->SetPosition(t->position() + t->forward() * (engine::Time::fixedDeltaTime * Speed));
+    m_position = t->position();
+    m_forward = t->forward();
 
     if (m_spent || GameModeState::Current != GameMODE::Strike) return;
     ++m_steps;

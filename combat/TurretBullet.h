@@ -47,6 +47,10 @@ public:
     /// The bullets in flight (fired copies, not yet gone).
     static const std::vector<TurretBullet*>& Live() { return s_live; }
 
+    /// Where the bullet is and where it flies: its own transform's, kept here because only the
+    /// bullet moves itself and the contact tests of every ground unit read them every step.
+    const engine::Vector3& Position() const { return m_position; }
+    const engine::Vector3& Forward() const { return m_forward; }
     /// Physics steps lived while the fight runs.
     int StepCount() const { return m_steps; }
     /// Whether it has hit something (it is then on its way out).
@@ -66,6 +70,7 @@ private:
         std::make_shared<std::vector<engine::Handle<TurretBullet>>>();
     /// Game time at which a fired copy leaves the fight.
     double m_retireAt = 0;
+    engine::Vector3 m_position, m_forward;
     int m_steps = 0;
     bool m_spent = false;
     bool m_fired = false;
