@@ -192,6 +192,7 @@ void BM_MissionFixedStep(benchmark::State& state) {
     const double refNs = std::chrono::duration<double, std::nano>(Clock::now() - r0).count() / 20000;
 
     state.counters["wave"] = wave;
+    state.counters["components"] = static_cast<double>(engine::World::ComponentCount());
     state.counters["ai_units"] = units;
     state.counters["bullets"] = static_cast<double>(bullets);
     state.counters["missiles"] = static_cast<double>(missiles);

@@ -125,17 +125,20 @@ void AIGroundForce::ContactTest() {
     // Most bullets are far away: a sphere around the volume turns them down before the box test.
     const Vector3 centre = skin->transform()->TransformPoint(skin->VolumeCenter);
     const float reach = skin->VolumeSize.magnitude() * 0.5f;
-    // The copy: a hit destroys a bullet and changes the list.
-    const std::vector<TurretBullet*> bullets = TurretBullet::Live();
-    for (TurretBullet* b : bullets) {
-        if (!b || !b->IsAlive() || b->HasHit()) continue;
+    // A hit only marks the bullet (it leaves the list at the end of the frame), so the list holds
+    // still; shots fired meanwhile by a dying unit's effects wait for the next step.
+    const std::vector<TurretBullet*>& bullets = TurretBullet::Live();
+    const size_t n = bullets.size();
+    for (size_t i = 0; i < n && i < bullets.size(); ++i) {
+        TurretBullet* b = bullets[i];
+        const Vector3& now = b->Position();
+        const float travel = b->Speed * dt;
+        const float r = reach + travel;
+        if ((now - centre).sqrMagnitude() > r * r) continue;
+        if (b->HasHit()) continue;
         // A gun never hits its own unit, whose volume its shots start inside.
         if (b->SenderInstrument.Get() == this) continue;
-        const Transform* bt = b->transform();
-        const Vector3 now = bt->position();
-        const float travel = b->Speed * dt;
-        if ((now - centre).sqrMagnitude() > (reach + travel) * (reach + travel)) continue;
-        const Vector3 before = now - bt->forward() * travel;
+        const Vector3 before = now - b->Forward() * travel;
         if (skin->SegmentInVolume(before, now)) b->HitByContact(this);
     }
 }

@@ -4,6 +4,7 @@
 #include "combat/Battlefield.h"
 #include "combat/InputControls.h"
 #include "combat/Player.h"
+#include "combat/PlayerWeapons.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/math/Mathf.h"
@@ -34,15 +35,34 @@ Instrument* PlayerAutopilot::ChooseTarget(const Player& player) const {
     return nullptr;
 }
 
+bool PlayerAutopilot::Armed() {
+    return PlayerWeapons::StockOf(Player::Slot1UID) > 0 ||
+           (Player::Slot3UID >= 0 && PlayerWeapons::StockOf(Player::Slot3UID) > 0);
+}
+
 void PlayerAutopilot::Drive(Player& player, float dt) {
     (void)dt;
     const engine::Transform* t = player.transform();
     const Vector3 at = t->position();
-    Instrument* target = ChooseTarget(player);
+    // With the stock spent there is nothing to fight with: chasing a tail it cannot hurt would go on
+    // for ever, so it cruises the patrol circle and leaves the fight to the enemy.
+    Instrument* target = Armed() ? ChooseTarget(player) : nullptr;
     m_target = target;
-    // Without a target it circles over the middle of the map, as a patrol would.
-    const Vector3 wanted = target ? target->transform()->position() : Vector3(0, at.y, 0) + t->right() * 300.0f;
+    const Vector3 aim = target ? target->transform()->position() : Vector3::zero;
+    // Without a target it flies long straight legs across the middle of the map, as a patrol would,
+    // turning back over the middle once a leg has taken it halfway to the edge.
+    const float legEnd = 0.5f * AIAirForce::TerrainSize;
+    if (!target && std::max(std::fabs(at.x), std::fabs(at.z)) > legEnd) m_homing = true;
+    if (!target && std::max(std::fabs(at.x), std::fabs(at.z)) < 0.1f * AIAirForce::TerrainSize) m_homing = false;
+    const Vector3 ahead = at + Vector3(t->forward().x, 0, t->forward().z).normalized() * 300.0f;
+    const Vector3 wanted = target ? aim : (m_homing ? Vector3(0, at.y, 0) : ahead);
     m_goal = AIAirForce::ClampGoal(wanted, at);
+    // A target near the edge is not followed out: the goal stays inside, short of the outside warning,
+    // and when the fighter itself is past that line it turns back towards the middle first.
+    const float inside = InsideFrac * AIAirForce::TerrainSize;
+    m_goal.x = std::clamp(m_goal.x, -inside, inside);
+    m_goal.z = std::clamp(m_goal.z, -inside, inside);
+    if (std::max(std::fabs(at.x), std::fabs(at.z)) > inside) m_goal = Vector3(0, m_goal.y, 0);
 
     const Vector3 d = t->InverseTransformDirection((m_goal - at).normalized());
     const float yawErr = std::atan2(d.x, d.z) * engine::Mathf::Rad2Deg;
@@ -63,8 +83,10 @@ void PlayerAutopilot::Drive(Player& player, float dt) {
     InputControls::PitchAmount = pitch;
 
     const float distance = target ? (target->transform()->position() - at).magnitude() : 1e9f;
-    const float off = target ? Vector3::Angle(t->forward(), target->transform()->position() - at) : 180.0f;
+    const float off = target ? Vector3::Angle(t->forward(), aim - at) : 180.0f;
     InputControls::UserAccBrake = distance < 50.0f ? -0.6f : (distance > 400.0f ? 0.7f : 0.0f);
     InputControls::TurretButtonDown = target && distance < GunRange && off < GunAngle;
-    InputControls::MissleButtonDown = target && distance < MissileRange && off < MissileAngle;
+    // A missile only on a complete lock of this target: an unguided one is a wasted round.
+    InputControls::MissleButtonDown = target && player.LockedEnemy.Get() == target && player.LockComplete() &&
+                                      distance < MissileRange && off < MissileAngle;
 }

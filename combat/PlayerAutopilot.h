@@ -14,12 +14,17 @@ public:
     /// Degrees of turn still wanted per degree of bank asked for.
     float BankPerDegree = 2.0f;
     float MaxBank = 70.0f;
-    /// Gun and missile cones and ranges of the autopilot's trigger.
-    float GunAngle = 6.0f, GunRange = 160.0f;
+    /// Gun and missile cones and ranges of the autopilot's trigger; the gun's range is where its rounds
+    /// still reach (a round flies about 1 s at 100 plus the fighter's speed), so none is wasted beyond it.
+    float GunAngle = 6.0f, GunRange = 110.0f;
     float MissileAngle = 12.0f, MissileRange = 110.0f;
+    /// Fraction of the map's half-width the autopilot keeps inside, short of the outside warning.
+    float InsideFrac = 0.85f;
 
     /// Sets the controls for one physics step of `player`.
     void Drive(Player& player, float dt);
+    /// Whether the fighter has anything left to fight with (rounds or missiles in stock).
+    static bool Armed();
     /// The target of the last step (none when no enemy is left).
     Instrument* Target() const { return m_target.Get(); }
     const engine::Vector3& Goal() const { return m_goal; }
@@ -28,4 +33,5 @@ private:
     Instrument* ChooseTarget(const Player& player) const;
     engine::Handle<Instrument> m_target;
     engine::Vector3 m_goal;
+    bool m_homing = false;
 };

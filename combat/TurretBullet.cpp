@@ -6,14 +6,31 @@
 #include "core/GameMode.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "engine/World.h"
 
 TurretBullet* TurretBullet::Fire(const PilotRef& senderPilot, Instrument* senderInstrument, int turretId, float damage,
                                  float initSpeed, const engine::Vector3& position, const engine::Quaternion& rotation,
                                  Instrument* goalBody, bool playerFiredMe) const {
     if (!gameObject()) return nullptr;
-    engine::GameObject* copy = engine::Instantiate(gameObject());
-    auto* bullet = copy->GetComponent<TurretBullet>();
+    TurretBullet* bullet = nullptr;
+    while (!bullet && !m_pool->empty()) {
+        bullet = m_pool->back().Get();
+        m_pool->pop_back();
+    }
+    engine::GameObject* copy = nullptr;
+    if (bullet) {
+        // A reused copy starts as a fresh one would: the template's values, then the shot's.
+        copy = bullet->gameObject();
+        engine::World::MoveToBack(copy);
+        bullet->LifeTime = LifeTime;
+        bullet->HitRadius = HitRadius;
+    } else {
+        copy = engine::Instantiate(gameObject());
+        bullet = copy->GetComponent<TurretBullet>();
+    }
     copy->transform()->SetPositionAndRotation(position, rotation);
+    bullet->m_position = copy->transform()->position();
+    bullet->m_forward = copy->transform()->forward();
     bullet->TurretId = turretId;
     bullet->GoalBody = goalBody;
     bullet->Damage = damage;
@@ -27,8 +44,21 @@ TurretBullet* TurretBullet::Fire(const PilotRef& senderPilot, Instrument* sender
     copy->SetActive(true);
     bullet->OnEnable();
     bullet->LookFired();
-    engine::Object::Destroy(copy, LifeTime);
+    bullet->m_retireAt = engine::Time::time + (LifeTime > 0 ? LifeTime : 0.0);
     return bullet;
+}
+
+void TurretBullet::Update() {
+    // The same moment a timed destroy would take: the end of the first frame at or past the time.
+    if (m_fired && engine::Time::time >= m_retireAt) Retire();
+}
+
+void TurretBullet::Retire() {
+    m_fired = false;
+    gameObject()->SetActive(false);
+    RenewIdentity();
+    gameObject()->RenewIdentity();
+    m_pool->emplace_back(this);
 }
 
 void TurretBullet::OnEnable() {
@@ -54,14 +84,16 @@ bool TurretBullet::HitByContact(Instrument* unit) {
         if (engine::GameObject* spark = SpecialEffects::Me->ShowFXOn(EffectName::TurretSpark, unit->transform()))
             spark->transform()->SetPosition(at);
     }
+    m_retireAt = engine::Time::time;
     unit->ApplyDamage(SenderPilot, SenderInstrument.Get(), Damage, TurretId);
-    engine::Object::Destroy(gameObject());
     return true;
 }
 
 void TurretBullet::FixedUpdate() {
     engine::Transform* t = transform();
     t->SetPosition(t->position() + t->forward() * (engine::Time::fixedDeltaTime * Speed));
+    m_position = t->position();
+    m_forward = t->forward();
 
     if (m_spent || GameModeState::Current != GameMODE::Strike) return;
     ++m_steps;
@@ -95,7 +127,7 @@ bool TurretBullet::TryHit(Instrument* unit) {
         SpecialEffects::Me->ShowFXOn(EffectName::TurretSpark, unit->transform(),
                                      unit->transform()->forward() * (0.8f * unit->Speed));
     }
+    m_retireAt = engine::Time::time;
     unit->ApplyDamage(SenderPilot, SenderInstrument.Get(), Damage, TurretId);
-    engine::Object::Destroy(gameObject());
     return true;
 }

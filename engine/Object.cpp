@@ -16,6 +16,12 @@ Object::~Object() {
     detail::Release(m_life);
 }
 
+void Object::RenewIdentity() {
+    m_life->alive = false;
+    detail::Release(m_life);
+    m_life = new detail::LifeToken;
+}
+
 void Object::Destroy(Object* object, float delay) { World::Destroy(object, delay); }
 
 void Object::DontDestroyOnLoad(GameObject* object) { World::Keep(object); }

@@ -45,6 +45,9 @@ public:
     static void DontDestroyOnLoad(GameObject* object);
 
     detail::LifeToken* LifeTokenPtr() const { return m_life; }
+    /// Handles taken so far read as empty, as after a destruction, and timed destroys already asked
+    /// for are dropped, while the object lives on for new handles: a pooled object put back for reuse.
+    void RenewIdentity();
 
 protected:
     /// Marks the object dead for its handles; called by the world before deletion.

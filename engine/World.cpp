@@ -310,6 +310,23 @@ void World::Unlist(Component* c) {
     clear(w.batchQueue, c->m_batchIndex, c);
 }
 
+void World::MoveToBack(GameObject* object) {
+    if (!object) return;
+    WorldState& w = Lists();
+    for (const auto& owned : object->m_components) {
+        Component* c = owned.get();
+        const int slot = c->m_worldIndex;
+        if (slot < 0 || static_cast<size_t>(slot) >= w.components.size() || w.components[static_cast<size_t>(slot)] != c)
+            continue;
+        w.components[static_cast<size_t>(slot)] = nullptr;
+        ++w.holes;
+        c->m_worldIndex = static_cast<int>(w.components.size());
+        w.components.push_back(c);
+    }
+    for (Transform* t : object->transform()->children()) MoveToBack(t->gameObject());
+    Compact();
+}
+
 void World::Compact() {
     WorldState& w = Lists();
     if (w.walking > 0 || !WorthSqueezing(w.holes, w.components.size())) return;

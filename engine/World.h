@@ -46,6 +46,9 @@ public:
 
     static void Destroy(Object* object, float delay);
     static void DestroyImmediate(Object* object);
+    /// Moves every listed component of `object` and its children behind all others, where a fresh
+    /// copy would stand: a pooled object taken back into play steps in the same order as a new one.
+    static void MoveToBack(GameObject* object);
 
     /// The scene new objects go into; set by the scene manager while it builds.
     static int currentScene();

@@ -142,6 +142,10 @@ float TerrainHeightAt(int level, float x, float z) {
         // Sea floor with a few islands.
         float island = Fbm(x / 200.0f, z / 200.0f, seed + 3, 4);
         h = (island - 0.6f) * 300.0f;
+        // Deep water round both fleets' anchorages (the two team bases at x = +-200, ships up to
+        // 75 out and their hulls beyond), so no island ever rises under a ship.
+        const float anchorage = std::min(std::hypot(x - 200.0f, z), std::hypot(x + 200.0f, z));
+        h = std::min(h, -25.0f + Smooth(150.0f, 260.0f, anchorage) * 400.0f);
         h = std::max(h, -25.0f);
         break;
     }

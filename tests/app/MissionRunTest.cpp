@@ -42,6 +42,24 @@ TEST(MissionRunTest, EndlessMissionThreePlaysToItsEndTheSameWayEveryTime) {
     EXPECT_EQ(missionLines(first.out), missionLines(second.out));
 }
 
+// A fresh profile's rounds run out by the fourth wave; with nothing left to fight with the autopilot
+// once chased a tail it could not hurt for hours of game time. These seeds did that.
+TEST(MissionRunTest, AFreshProfileOutOfRoundsStillReachesTheEndOfTheEndlessMission) {
+    for (const char* seed : {"15", "20", "39"}) {
+        testing_support::TempDir root;
+        const std::string args = "--root " + root.path() + " --offline --tag tut_finished=1 --seed " + seed +
+                                 " --autopilot --load 1#3 --trace mission --until section=StrikeEnd --max-seconds 1300";
+        testing_support::GameRun run = testing_support::RunHeadlessGame(args);
+        ASSERT_EQ(run.status, 0) << "seed " << seed << "\n" << run.out;
+        std::smatch end;
+        ASSERT_TRUE(std::regex_search(run.out, end, std::regex(R"(t=([0-9.]+) \[mission\] end Defeat)")))
+            << "seed " << seed << "\n" << run.out;
+        // The slowest of forty seeds ends near 700 s; the bound leaves room for that, not for a stalemate.
+        EXPECT_LT(std::stod(end[1].str()), 1200.0) << "seed " << seed;
+        EXPECT_EQ(run.out.find("[mission] outside"), std::string::npos) << "seed " << seed << "\n" << run.out;
+    }
+}
+
 TEST(MissionRunTest, ATeamBattleAgainstBotsEndsWithATeamWin) {
     testing_support::TempDir root;
     testing_support::GameRun run = testing_support::RunHeadlessGame(MissionArgs(root.path(), "2#1", "--bots 5"));
@@ -72,5 +90,49 @@ TEST(MissionRunTest, TheOffscreenPictureOfAMissionInProgressIsWritten) {
     ASSERT_EQ(code, 0);
     EXPECT_GT(std::filesystem::file_size(out), 100000u); // terrain, sky and fighters, not the load screen
 }
+
+// Pictures of the fight as a player sees it, for a person to look at: written under the build's
+// test output, each checked only for being a full frame of the level (not the load screen).
+struct MissionPicture {
+    const char* file;
+    const char* args;
+    const char* at;
+};
+
+class MissionPictureTest : public testing::TestWithParam<MissionPicture> {};
+
+TEST_P(MissionPictureTest, IsWritten) {
+    const MissionPicture& p = GetParam();
+    const std::filesystem::path out = std::filesystem::path(AIRFIGHT_TEST_OUTPUT_DIR).parent_path() / "mission" / p.file;
+    std::filesystem::create_directories(out.parent_path());
+    std::filesystem::remove(out);
+    testing_support::TempDir root;
+    const std::string cmd = "SDL_VIDEODRIVER=offscreen LSAN_OPTIONS=detect_leaks=0 " + testing_support::BinaryPath("airfight") +
+                            " --root " + root.path() + " --offline --tag tut_finished=1 --seed 7 " + p.args +
+                            " --screenshot " + out.string() + " --at " + p.at + " >/dev/null 2>&1";
+    const int status = std::system(cmd.c_str());
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (code == 2) GTEST_SKIP() << "offscreen GL is not available here; the picture is skipped";
+    ASSERT_EQ(code, 0);
+    EXPECT_GT(std::filesystem::file_size(out), 300000u) << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fights, MissionPictureTest,
+    testing::Values(
+        // The autopilot climbs after the first wave's fighter, a missile's trail above it.
+        MissionPicture{"dogfight.png", "--load 1#3 --autopilot", "30"},
+        // The range's anti-aircraft units and ships fire at the autopilot's fighter.
+        MissionPicture{"ground-units.png", "--scene RangeAI --set RangeAI.Autopilot=true", "25"},
+        // The naval battle against bots: both fleets on the sea between the islands.
+        MissionPicture{"naval.png", "--load 4#15 --bots 5", "12"},
+        // The tenth kill of the bot team battle, seen by the last-kill camera in slow motion.
+        MissionPicture{"last-kill.png", "--load 2#1 --bots 5", "341.8"}),
+    [](const testing::TestParamInfo<MissionPicture>& info) {
+        std::string name = info.param.file;
+        name = name.substr(0, name.find('.'));
+        std::erase(name, '-');
+        return name;
+    });
 
 } // namespace

@@ -1,5 +1,10 @@
 #include "combat/InputControls.h"
 #include "combat/Player.h"
+#include "combat/PlayerWeapons.h"
+#include "core/GameClient.h"
+
+#include <cmath>
+#include <memory>
 
 #include "tests/combat/AIFixture.h"
 
@@ -15,6 +20,13 @@ protected:
     void SetUp() override {
         AIFixture::SetUp();
         InputControls::ClearAll();
+        // Rounds in stock: the autopilot only fights while it has something to fight with.
+        m_slot1 = Player::Slot1UID;
+        Player::Slot1UID = 0;
+        profile = std::make_unique<GameClient>(true);
+        profile->ammo_data.resize(GameClient::kAmmoCount);
+        profile->ammo_data[0].Ammo = 1000;
+        PlayerWeapons::Profile = [this] { return profile.get(); };
         m_ceiling = Player::MaxAltitude;
         Player::MaxAltitude = 400;
         GameObject* root = GameObject::Create("Player");
@@ -39,13 +51,27 @@ protected:
     void TearDown() override {
         Player::Autopilot = false;
         Player::MaxAltitude = m_ceiling;
+        Player::Slot1UID = m_slot1;
+        PlayerWeapons::Profile = nullptr;
         InputControls::ClearAll();
         AIFixture::TearDown();
     }
+    /// Steps `seconds` of flight; the farthest the fighter got from the middle on x or z.
+    float FlyFor(float seconds) {
+        float farthest = 0;
+        for (int i = 0; i < static_cast<int>(seconds * 50); ++i) {
+            StepFixed(1);
+            const Vector3 p = player->transform()->position();
+            farthest = std::max(farthest, std::max(std::fabs(p.x), std::fabs(p.z)));
+        }
+        return farthest;
+    }
     Player* player = nullptr;
+    std::unique_ptr<GameClient> profile;
 
 private:
     float m_ceiling = 0;
+    int m_slot1 = -1;
 };
 
 TEST_F(AIAutopilotTest, TurnsOntoAnEnemyOffTheWingAndPullsTheTriggerOnlyWhenItIsAhead) {
@@ -72,6 +98,29 @@ TEST_F(AIAutopilotTest, TurnsOntoAnEnemyOffTheWingAndPullsTheTriggerOnlyWhenItIs
     EXPECT_GT(triggerOn, 0);
     EXPECT_EQ(triggerOffTarget, 0);
     EXPECT_GT(player->transform()->position().y, 100.0f) << "never dived into the ground";
+}
+
+TEST_F(AIAutopilotTest, DoesNotFollowAnEnemyOutOfTheMap) {
+    // The enemy flies straight out past the edge; the outside warning starts at the edge itself.
+    AIAirForce* enemy = Aircraft(1, {300, 150, -300});
+    enemy->MyPilot->AIMode = AI_MODE::None;
+    enemy->MyPilot->PilotMode = PILOT::Human;
+    enemy->transform()->SetRotation(engine::Quaternion::LookRotation(Vector3::right));
+    enemy->ReceiveRemotePosition(0, {3000, 150, -300});
+    EXPECT_LT(FlyFor(90), AIAirForce::TerrainSize);
+    EXPECT_GT(enemy->transform()->position().x, AIAirForce::TerrainSize) << "the enemy did leave";
+}
+
+TEST_F(AIAutopilotTest, WithNothingLeftToFireItStopsChasingAndStaysInsideTheMap) {
+    profile->ammo_data[0].Ammo = 0;
+    AIAirForce* enemy = Aircraft(1, {0, 150, -300});
+    enemy->MyPilot->AIMode = AI_MODE::None;
+    enemy->MyPilot->PilotMode = PILOT::Human;
+    enemy->ReceiveRemotePosition(0, enemy->transform()->position());
+    const float farthest = FlyFor(120);
+    EXPECT_EQ(player->AutopilotState().Target(), nullptr);
+    EXPECT_FALSE(InputControls::TurretButtonDown);
+    EXPECT_LT(farthest, AIAirForce::TerrainSize);
 }
 
 } // namespace

@@ -84,11 +84,18 @@ TEST_F(SpecialEffectsTest, GunHitOnAGroundUnitShowsNoSparkButStillHurts) {
     Battlefield::TurretCheckPerFixedUpdate = 1;
     auto* t = engine::GameObject::CreateTemplate("Bullet")->AddComponent<TurretBullet>();
     t->Speed = 0;
-    const size_t before = engine::World::ObjectCount();
-    t->Fire(nullptr, nullptr, kGun, 10, 0, {}, engine::Quaternion::identity, nullptr, true);
+    // Spent bullets wait in their pool, inactive: the active objects are what is in the scene.
+    auto active = [] {
+        size_t n = 0;
+        engine::World::ForEach([&](engine::GameObject* go) { n += go->activeInHierarchy(); });
+        return n;
+    };
+    const size_t before = active();
+    engine::Handle<TurretBullet> b = t->Fire(nullptr, nullptr, kGun, 10, 0, {}, engine::Quaternion::identity, nullptr, true);
     StepFixed(1);
     EXPECT_FLOAT_EQ(tank->Hitpoint.Val(), 90.0f);
-    EXPECT_EQ(engine::World::ObjectCount(), before); // the bullet is gone and no spark came
+    EXPECT_FALSE(b);
+    EXPECT_EQ(active(), before); // the bullet is gone and no spark came
 }
 
 TEST_F(SpecialEffectsTest, PutFXOnMovesWithTheUnit) {

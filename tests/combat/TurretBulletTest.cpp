@@ -118,4 +118,26 @@ TEST_F(TurretBulletTest, ExpiresAfterItsLifetimeAndAddsTheShootersSpeed) {
     EXPECT_FALSE(b);
 }
 
+TEST_F(TurretBulletTest, ASpentCopyFliesAgainAsAFreshOneWhileOldHandlesReadEmpty) {
+    Battlefield::TurretCheckPerFixedUpdate = 1;
+    Instrument* enemy = Unit(FORCE_KIND::Air, 2, {0, 0, 0});
+    sample->LifeTime = 0.1f;
+    engine::Handle<TurretBullet> first = FireAt({0, 0, 50}, true); // far off: it expires
+    TurretBullet* firstCopy = first.Get();
+    StepFixed(7);
+    ASSERT_FALSE(first);
+    const size_t objects = engine::World::ObjectCount();
+    sample->HitRadius = 3;
+    engine::Handle<TurretBullet> second = FireAt({0, 0, 2.5f}, true);
+    EXPECT_EQ(second.Get(), firstCopy) << "reused, not a new copy";
+    EXPECT_EQ(engine::World::ObjectCount(), objects);
+    EXPECT_FALSE(first) << "an old handle never reaches the reused bullet";
+    EXPECT_EQ(second->StepCount(), 0);
+    EXPECT_FLOAT_EQ(second->HitRadius, 3.0f);
+    StepFixed(1);
+    EXPECT_FLOAT_EQ(enemy->Hitpoint.Val(), 90.0f);
+    StepFixed(1);
+    EXPECT_FALSE(second);
+}
+
 } // namespace

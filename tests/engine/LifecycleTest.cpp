@@ -107,6 +107,20 @@ TEST_F(LifecycleTest, DestroyHappensAtEndOfFrameOrAfterDelay) {
     EXPECT_FALSE(hb);
 }
 
+TEST_F(LifecycleTest, ARenewedObjectEmptiesOldHandlesAndDropsItsTimedDestroy) {
+    GameObject* a = GameObject::Create("a");
+    Handle<GameObject> old(a);
+    Object::Destroy(a, 0.1f);
+    a->RenewIdentity();
+    Handle<GameObject> fresh(a);
+    EXPECT_FALSE(old);
+    StepSeconds(0.3);
+    EXPECT_TRUE(fresh) << "the destroy asked for before the renewal was dropped";
+    Object::Destroy(a);
+    StepFrames(1);
+    EXPECT_FALSE(fresh);
+}
+
 TEST_F(LifecycleTest, DestroyingParentTakesChildrenAndEmptiesHandles) {
     GameObject* p = GameObject::Create("p");
     GameObject* c = GameObject::Create("c", p);

@@ -3,6 +3,7 @@
 
 #include "combat/AIAirForce.h"
 #include "combat/AIGroundForce.h"
+#include "content/models/TerrainGen.h"
 
 #include <gtest/gtest.h>
 
@@ -207,6 +208,23 @@ TEST_F(MissionNavalTest, FourShipsPerFleetOnTeamsZeroAndFourWhateverThePlayersTe
         EXPECT_EQ(ids.size(), 8u);
         EXPECT_GT(MissionManager::MaxNavyOnlineShipHealth, 0.0f);
     }
+}
+
+TEST_F(MissionNavalTest, EveryShipOfBothFleetsFloatsOverTheNavalLevelsSeaFloor) {
+    constexpr int kNavalLevel = 15;
+    Match(4, 0, {4});
+    int ships = 0;
+    for (const auto& h : mm->AIGroundForces)
+        if (h) {
+            ++ships;
+            // The hull reaches out from the ship's place: the ground all round it is under water too.
+            const engine::Vector3 p = h->transform()->position();
+            for (float dx : {-30.0f, 0.0f, 30.0f})
+                for (float dz : {-30.0f, 0.0f, 30.0f})
+                    EXPECT_LT(content::TerrainHeightAt(kNavalLevel, p.x + dx, p.z + dz), content::WaterLevel(kNavalLevel) - 5.0f)
+                        << h->MyPilot->id << " team " << h->MyPilot->Team << " at " << p.x + dx << ", " << p.z + dz;
+        }
+    EXPECT_EQ(ships, 8);
 }
 
 TEST_F(MissionNavalTest, TheFourthSunkShipEndsItAndAircraftDoNotCount) {
