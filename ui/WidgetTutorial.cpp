@@ -1,0 +1,27 @@
+#include "ui/WidgetTutorial.h"
+
+#include "engine/Time.h"
+#include "engine/ui/Widget.h"
+
+#include <cmath>
+
+engine::Vector2 GUITutorialHand::KnobOffset(double seconds) const {
+    if (SweepSeconds <= 0) return {};
+    const double sweeps = seconds / SweepSeconds;
+    const double phase = sweeps - std::floor(sweeps);
+    const float s = Reach * static_cast<float>(std::sin(phase * 6.283185307179586));
+    // Sweeps 0 and 1 of every four roll, 2 and 3 pitch.
+    const bool roll = static_cast<long long>(std::floor(sweeps)) % 4 < 2;
+    return roll ? engine::Vector2(s, 0) : engine::Vector2(0, s);
+}
+
+void GUITutorialHand::Update() {
+    if (engine::ui::Widget* k = wdgKnob.Get()) k->anchoredPosition = KnobOffset(engine::Time::unscaledTime);
+}
+
+void GUITutorialPulse::Update() {
+    const float wave = 0.5f + 0.5f * static_cast<float>(std::sin(engine::Time::unscaledTime * PulsesPerSecond * 6.283185307179586));
+    const float a = MinAlpha + (1.0f - MinAlpha) * wave;
+    for (const auto& h : Widgets)
+        if (engine::ui::Widget* w = h.Get()) w->alpha = a;
+}
