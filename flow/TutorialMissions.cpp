@@ -153,6 +153,10 @@ engine::Routine Missions::Tutorial() {
             return !e || e->IsDead || e->LockTimePassed >= kLockHeld;
         });
         co_await locked;
+        if (engine::Trace::On("tutorial")) {
+            const AIAirForce* e = Enemy.Get();
+            engine::Trace::Print("tutorial", e && !e->IsDead ? "enemy locked" : "enemy down before the lock");
+        }
     }
     co_await WaitForSeconds(0.1f);
 
@@ -183,6 +187,5 @@ engine::Routine Missions::Tutorial() {
     Enter(12);
     // The end stops every career script: this one lets go of itself first.
     m_script = 0;
-    Step = 13;
     mm->EndMission(END_REASON::Victory, END_CAM::FarCamera, 0);
 }

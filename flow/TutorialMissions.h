@@ -45,7 +45,7 @@ public:
 
     static inline TutorialView View;
 
-    /// The step the tutorial is in: 0 before it starts, 1..12 as it goes, 13 once it has ended the mission.
+    /// The step the tutorial is in: 0 before it starts, then 1..12 (12 once it has ended the mission).
     int Step = 0;
     /// Whether the stick has been moved far enough on the roll and the pitch axis.
     bool Rolled = false;

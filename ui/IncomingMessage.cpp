@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/InvariantText.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/math/Mathf.h"
@@ -29,13 +30,13 @@ void IncomingMessage::ShowMessage(ASSISTANT, const std::string& message) {
     if (objBox) objBox->SetActive(true);
     engine::Time::timeScale = 0.0f;
     m_shownAt = engine::Time::unscaledTime;
-    if (engine::Trace::On("tutorial")) engine::Trace::Print("tutorial", "box shown");
+    if (engine::Trace::On("tutorial")) engine::Trace::Print("tutorial", engine::Format("box shown game_time={0:F3}", {engine::Arg(engine::Time::time)}));
     if (txtMessage) txtMessage->SetText(message);
 }
 
 void IncomingMessage::HideMessage() {
     engine::Time::timeScale = 1.0f;
-    if (engine::Trace::On("tutorial") && IsShown()) engine::Trace::Print("tutorial", "box tapped");
+    if (engine::Trace::On("tutorial") && IsShown()) engine::Trace::Print("tutorial", engine::Format("box tapped game_time={0:F3}", {engine::Arg(engine::Time::time)}));
     m_shownAt = -1;
     if (objBox) objBox->SetActive(false);
 }
