@@ -1,5 +1,6 @@
 #include "ui/WidgetTutorial.h"
 
+#include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/ui/Widget.h"
 
@@ -21,7 +22,8 @@ void GUITutorialHand::Update() {
 
 void GUITutorialPulse::Update() {
     const float wave = 0.5f + 0.5f * static_cast<float>(std::sin(engine::Time::unscaledTime * PulsesPerSecond * 6.283185307179586));
-    const float a = MinAlpha + (1.0f - MinAlpha) * wave;
+    const engine::GameObject* other = HiddenWhileShown.Get();
+    const float a = other && other->activeInHierarchy() ? 0.0f : MinAlpha + (1.0f - MinAlpha) * wave;
     for (const auto& h : Widgets)
         if (engine::ui::Widget* w = h.Get()) w->alpha = a;
 }

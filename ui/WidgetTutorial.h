@@ -28,6 +28,8 @@ public:
     std::vector<engine::Handle<engine::ui::Widget>> Widgets;
     float MinAlpha = 0.35f;
     float PulsesPerSecond = 1.2f;
+    /// While this object is shown, the pulse's widgets are hidden (a hint that stands in for another).
+    engine::Handle<engine::GameObject> HiddenWhileShown;
 
     void Update() override;
 };

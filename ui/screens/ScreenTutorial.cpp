@@ -48,6 +48,8 @@ void BuildMessageBox(WidgetStrike* w, GameObject* hud) {
                                 eui::TextAlign::Right, true, true);
     message->lblTap->pivot = {1, 0};
     message->lblTap->color = kGold;
+    // The pulse never fades the line out of reading.
+    message->curvTap = engine::AnimationCurve{{0.0f, 0.5f}, {0.5f, 1.0f}, {1.0f, 0.5f}};
     w->MissionIncomingMessage = message;
 }
 
@@ -65,28 +67,34 @@ void BuildHand(WidgetStrike* w, GameObject* hud) {
     w->tutHand = Obj(hand);
 }
 
+/// A pulsing gold frame round a weapon button, with a glow behind it.
+GameObject* SlotHint(GameObject* slot, float size) {
+    eui::Panel* hint = MakePanel(slot, "TutorialHint", {0.5f, 0.5f}, {}, {size + 16, size + 16});
+    auto* pulse = Obj(hint)->AddComponent<GUITutorialPulse>();
+    eui::Sprite* glow = MakeSprite(Obj(hint), "Glow", "glow gold", {0.5f, 0.5f}, {}, {size + 40, size + 40});
+    glow->depth = -1;
+    eui::Sprite* frame = MakeSprite(Obj(hint), "Frame", "frame gold", {0.5f, 0.5f}, {}, {size + 16, size + 16},
+                                    eui::SpriteType::Sliced);
+    frame->depth = 2;
+    pulse->Widgets = {engine::Handle<eui::Widget>(glow), engine::Handle<eui::Widget>(frame)};
+    return Obj(hint);
+}
+
 void BuildMissileHints(WidgetStrike* w, GameObject* hud) {
     // Round the reticle: hold the enemy here.
     eui::Panel* lock = MakePanel(hud, "TutorialLockHint", {0.5f, 0.5f}, {}, {150, 150});
     auto* lockPulse = Obj(lock)->AddComponent<GUITutorialPulse>();
-    eui::Sprite* ring = MakeSprite(Obj(lock), "Ring", "lock ring", {0.5f, 0.5f}, {}, {150, 150});
+    eui::Sprite* ring = MakeSprite(Obj(lock), "Frame", "marker frame", {0.5f, 0.5f}, {}, {120, 120});
     ring->color = kGold;
     lockPulse->Widgets.emplace_back(ring);
 
-    // Over the missile button (the third slot, bottom right): press here.
-    auto* corner = Make<eui::Panel>(hud, "TutorialMissileHint");
-    corner->anchorMin = corner->anchorMax = {1, 0};
-    corner->pivot = {0.5f, 0.5f};
-    corner->anchoredPosition = {-194, 64};
-    corner->sizeDelta = {130, 130};
-    corner->depth = 5;
-    auto* buttonPulse = Obj(corner)->AddComponent<GUITutorialPulse>();
-    eui::Sprite* glow = MakeSprite(Obj(corner), "Glow", "glow gold", {0.5f, 0.5f}, {}, {150, 150});
-    eui::Sprite* arrow = MakeSprite(Obj(corner), "Arrow", "arrow down", {0.5f, 1}, {0, 40}, {48, 48});
-    arrow->color = kGold;
-    buttonPulse->Widgets = {engine::Handle<eui::Widget>(glow), engine::Handle<eui::Widget>(arrow)};
+    // On the missile button; a fighter without missiles shoots with its gun, so the hint goes there instead.
+    GameObject* missile = SlotHint(w->Slot3->gameObject(), 96);
+    GameObject* gun = SlotHint(w->Slot1->gameObject(), 118);
+    gun->GetComponent<GUITutorialPulse>()->HiddenWhileShown = w->Slot3->gameObject();
 
-    w->tutMissileEffects = {engine::Handle<GameObject>(Obj(lock)), engine::Handle<GameObject>(Obj(corner))};
+    w->tutMissileEffects = {engine::Handle<GameObject>(Obj(lock)), engine::Handle<GameObject>(missile),
+                            engine::Handle<GameObject>(gun)};
 }
 
 } // namespace
