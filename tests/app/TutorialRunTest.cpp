@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <regex>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
 
 namespace {
@@ -75,6 +78,31 @@ TEST(TutorialRunTest, ANewPlayerFliesTheTutorialToItsVictoryAndIsNotSentBack) {
         "--root " + root.path() + " --offline --seed 7 --trace section --until section=Home --max-seconds 40");
     ASSERT_EQ(again.status, 0) << again.out;
     EXPECT_EQ(again.out.find("[tutorial]"), std::string::npos);
+}
+
+// Pictures of a message (the game stopped under it) and of the name popup over the last one.
+TEST(TutorialRunTest, TheOffscreenPicturesOfTheTutorialAreWritten) {
+    const struct {
+        const char* file;
+        const char* at;
+    } shots[] = {{"tutorial_message.png", "9"}, {"tutorial_hints.png", "31"}, {"tutorial_name.png", "45.9"}};
+    for (const auto& shot : shots) {
+        SCOPED_TRACE(shot.file);
+        const std::filesystem::path out = std::filesystem::path(AIRFIGHT_TEST_OUTPUT_DIR) / shot.file;
+        std::filesystem::create_directories(out.parent_path());
+        std::filesystem::remove(out);
+        testing_support::TempDir root;
+        // The GL driver keeps allocations from modules it unloads, which the leak checker cannot name.
+        const std::string cmd = "SDL_VIDEODRIVER=offscreen LSAN_OPTIONS=detect_leaks=0 " +
+                                testing_support::BinaryPath("airfight") + " --root " + root.path() +
+                                " --offline --seed 7 --autopilot --screenshot " + out.string() + " --at " + shot.at +
+                                " >/dev/null 2>&1";
+        const int status = std::system(cmd.c_str());
+        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (code == 2) GTEST_SKIP() << "offscreen GL is not available here; the tutorial pictures are skipped";
+        ASSERT_EQ(code, 0);
+        EXPECT_GT(std::filesystem::file_size(out), 100000u);
+    }
 }
 
 } // namespace

@@ -19,6 +19,8 @@ WidgetChangeName* BuildChangeName(GameObject* popups) {
     auto* w = go->AddComponent<WidgetChangeName>();
     eui::Panel* box = nullptr;
     w->contMain = PopupFrame(go, &box, {560, 320});
+    // Above the middle: the tutorial's message that asks for the name stays readable under it.
+    box->anchoredPosition = {0, 90};
     MakeLabel(Obj(box), "Title", "%name_title%", 32, {0.5f, 1}, {0, -24}, {500, 44}, eui::TextAlign::Center, true,
               true)
         ->color = kGold;
