@@ -1,6 +1,5 @@
 #include "combat/InputControls.h"
 
-#include "combat/Player.h"
 #include "combat/PlayerFighters.h"
 
 #include "core/GameMode.h"
@@ -199,14 +198,11 @@ void InputControls::Update() {
         ClearAll();
         return;
     }
-    // The autopilot holds the stick: what it set stays for everything that reads the stick in the frame.
-    if (!Player::Autopilot) {
-        const InputTargets target = ComputeInputTargets(Sample(), Tuning());
-        const float dt = engine::Time::deltaTime;
-        RollFast += (target.roll - RollFast) * Mathf::Clamp(FastRollSpeed * dt, 0.0f, 1.0f);
-        RollAmount += (target.roll - RollAmount) * Mathf::Clamp(CameraSpeed * dt, 0.0f, 1.0f);
-        PitchAmount += (target.pitch - PitchAmount) * Mathf::Clamp(CameraSpeed * dt, 0.0f, 1.0f);
-    }
+    const InputTargets target = ComputeInputTargets(Sample(), Tuning());
+    const float dt = engine::Time::deltaTime;
+    RollFast += (target.roll - RollFast) * Mathf::Clamp(FastRollSpeed * dt, 0.0f, 1.0f);
+    RollAmount += (target.roll - RollAmount) * Mathf::Clamp(CameraSpeed * dt, 0.0f, 1.0f);
+    PitchAmount += (target.pitch - PitchAmount) * Mathf::Clamp(CameraSpeed * dt, 0.0f, 1.0f);
     if (std::fabs(RollAmount) > 0.05f || std::fabs(PitchAmount) > 0.05f)
         LastMoveTime = static_cast<float>(engine::Time::time);
 
