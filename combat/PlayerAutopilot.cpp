@@ -35,16 +35,13 @@ Instrument* PlayerAutopilot::ChooseTarget(const Player& player) const {
 }
 
 void PlayerAutopilot::Drive(Player& player, float dt) {
+    (void)dt;
     const engine::Transform* t = player.transform();
     const Vector3 at = t->position();
     Instrument* target = ChooseTarget(player);
     m_target = target;
-    // Without a target it circles over the middle of the map, weaving up and down as a patrol would
-    // (a pilot who only banks never moves the stick's pitch axis).
-    m_patrolClock = target ? 0.0f : m_patrolClock + dt;
-    const float weave = PatrolWeave * std::sin(m_patrolClock * 6.2831853f / PatrolWeavePeriod);
-    const Vector3 wanted =
-        target ? target->transform()->position() : Vector3(0, at.y + weave, 0) + t->right() * 300.0f;
+    // Without a target it circles over the middle of the map, as a patrol would.
+    const Vector3 wanted = target ? target->transform()->position() : Vector3(0, at.y, 0) + t->right() * 300.0f;
     m_goal = AIAirForce::ClampGoal(wanted, at);
 
     const Vector3 d = t->InverseTransformDirection((m_goal - at).normalized());

@@ -17,8 +17,6 @@ public:
     /// Gun and missile cones and ranges of the autopilot's trigger.
     float GunAngle = 6.0f, GunRange = 160.0f;
     float MissileAngle = 12.0f, MissileRange = 110.0f;
-    /// Height and seconds of the up-and-down weave of the patrol circle.
-    float PatrolWeave = 40.0f, PatrolWeavePeriod = 8.0f;
 
     /// Sets the controls for one physics step of `player`.
     void Drive(Player& player, float dt);
@@ -30,5 +28,4 @@ private:
     Instrument* ChooseTarget(const Player& player) const;
     engine::Handle<Instrument> m_target;
     engine::Vector3 m_goal;
-    float m_patrolClock = 0;
 };

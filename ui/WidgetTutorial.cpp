@@ -1,5 +1,6 @@
 #include "ui/WidgetTutorial.h"
 
+#include "combat/InputControls.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/ui/Widget.h"
@@ -17,7 +18,12 @@ engine::Vector2 GUITutorialHand::KnobOffset(double seconds) const {
 }
 
 void GUITutorialHand::Update() {
-    if (engine::ui::Widget* k = wdgKnob.Get()) k->anchoredPosition = KnobOffset(engine::Time::unscaledTime);
+    const engine::Vector2 at = KnobOffset(engine::Time::unscaledTime);
+    if (engine::ui::Widget* k = wdgKnob.Get()) k->anchoredPosition = at;
+    if (AutoAnswer && Reach > 0) {
+        InputControls::RollAmount = at.x / Reach;
+        InputControls::PitchAmount = -at.y / Reach;
+    }
 }
 
 void GUITutorialPulse::Update() {

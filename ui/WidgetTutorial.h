@@ -17,6 +17,9 @@ public:
     float Reach = 48;
     /// Seconds of one sweep on one axis (there and back).
     float SweepSeconds = 1.6f;
+    /// A run without a person at the stick follows the hand (the autopilot's answer): the stick
+    /// goes where the knob is, for the frame; the autopilot takes it back at its next physics step.
+    static inline bool AutoAnswer = false;
 
     void Update() override;
     /// The knob's offset at `seconds` of real time: two sweeps on the roll axis, then two on the pitch axis.

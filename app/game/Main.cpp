@@ -31,6 +31,7 @@
 #include "platform/sdl/SdlPlatform.h"
 #include "ui/IncomingMessage.h"
 #include "ui/WidgetChangeName.h"
+#include "ui/WidgetTutorial.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
     // The autopilot also answers what the game asks of the player: the tutorial's taps and its name popup.
     IncomingMessage::AutoAnswer = opt.autopilot;
     WidgetChangeName::AutoAnswer = opt.autopilot;
+    GUITutorialHand::AutoAnswer = opt.autopilot;
     if (opt.data) engine::Files::SetDataPath(*opt.data);
     if (opt.root) engine::Files::SetPersistentDataPath(*opt.root);
     engine::Files::PrepareForWrites();

@@ -85,7 +85,7 @@ TEST(TutorialRunTest, TheOffscreenPicturesOfTheTutorialAreWritten) {
     const struct {
         const char* file;
         const char* at;
-    } shots[] = {{"tutorial_message.png", "9"}, {"tutorial_hints.png", "31"}, {"tutorial_name.png", "45.9"}};
+    } shots[] = {{"tutorial_message.png", "9"}, {"tutorial_hints.png", "22"}, {"tutorial_name.png", "33.3"}};
     for (const auto& shot : shots) {
         SCOPED_TRACE(shot.file);
         const std::filesystem::path out = std::filesystem::path(AIRFIGHT_TEST_OUTPUT_DIR) / shot.file;
