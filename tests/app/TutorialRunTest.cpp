@@ -80,12 +80,16 @@ TEST(TutorialRunTest, ANewPlayerFliesTheTutorialToItsVictoryAndIsNotSentBack) {
     EXPECT_EQ(again.out.find("[tutorial]"), std::string::npos);
 }
 
-// Pictures of a message (the game stopped under it) and of the name popup over the last one.
+// Pictures of the first message, of the lock and weapon hints, and of the name popup over the last message.
 TEST(TutorialRunTest, TheOffscreenPicturesOfTheTutorialAreWritten) {
+    // Without the autopilot the first message waits for a tap: the game clock stands still under it.
     const struct {
         const char* file;
         const char* at;
-    } shots[] = {{"tutorial_message.png", "9"}, {"tutorial_hints.png", "22"}, {"tutorial_name.png", "33.3"}};
+        const char* flags;
+    } shots[] = {{"tutorial_message.png", "9", ""},
+                 {"tutorial_hints.png", "22", "--autopilot"},
+                 {"tutorial_name.png", "33.3", "--autopilot"}};
     for (const auto& shot : shots) {
         SCOPED_TRACE(shot.file);
         const std::filesystem::path out = std::filesystem::path(AIRFIGHT_TEST_OUTPUT_DIR) / shot.file;
@@ -95,7 +99,7 @@ TEST(TutorialRunTest, TheOffscreenPicturesOfTheTutorialAreWritten) {
         // The GL driver keeps allocations from modules it unloads, which the leak checker cannot name.
         const std::string cmd = "SDL_VIDEODRIVER=offscreen LSAN_OPTIONS=detect_leaks=0 " +
                                 testing_support::BinaryPath("airfight") + " --root " + root.path() +
-                                " --offline --seed 7 --autopilot --screenshot " + out.string() + " --at " + shot.at +
+                                " --offline --seed 7 --max-seconds 60 " + shot.flags + " --screenshot " + out.string() + " --at " + shot.at +
                                 " >/dev/null 2>&1";
         const int status = std::system(cmd.c_str());
         const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
