@@ -4,11 +4,15 @@
 #include "combat/LastKillManager.h"
 #include "core/BotRecords.h"
 #include "core/GameDic.h"
+#include "engine/GameObject.h"
 #include "engine/InvariantText.h"
 #include "engine/Watch.h"
 #include "flow/GameManager.h"
 #include "flow/MissionManager.h"
+#include "flow/TutorialMissions.h"
 #include "ui/GUIManager.h"
+#include "ui/GUITypeWrite.h"
+#include "ui/IncomingMessage.h"
 #include "ui/UnitMarkers.h"
 #include "ui/WidgetStrike.h"
 
@@ -45,6 +49,26 @@ void WireMissionLinks() {
         return engine::Format(text, {engine::Arg(wave)});
     };
     WireStrikeHud();
+    WireTutorialView();
+}
+
+void WireTutorialView() {
+    Missions::View.ShowMessage = [](const std::string& text) {
+        if (IncomingMessage::Me) IncomingMessage::Me->ShowMessage(ASSISTANT::Girl, text);
+    };
+    Missions::View.ShowObjective = [](const std::string& text) {
+        if (WidgetStrike::Me && WidgetStrike::Me->lblMissionObjective)
+            WidgetStrike::Me->lblMissionObjective->SetText(text);
+    };
+    Missions::View.ShowHand = [](bool shown) {
+        if (WidgetStrike::Me && WidgetStrike::Me->tutHand) WidgetStrike::Me->tutHand->SetActive(shown);
+    };
+    Missions::View.ShowMissileHints = [](bool shown) {
+        if (!WidgetStrike::Me) return;
+        for (const auto& h : WidgetStrike::Me->tutMissileEffects)
+            if (engine::GameObject* go = h.Get()) go->SetActive(shown);
+    };
+    Missions::View.OpenNameChange = [] { GUIManager::ShowPopupMessage(POPUP::ChangeName, ""); };
 }
 
 StrikeMissionState ReadStrikeMissionState() {

@@ -9,6 +9,8 @@ namespace flow {
 void WireMissionLinks();
 /// The fighting HUD reads the running mission and shows its events (part of WireMissionLinks).
 void WireStrikeHud();
+/// The tutorial shows its messages, objectives, hand, hints and name popup on the HUD (part of WireMissionLinks).
+void WireTutorialView();
 /// What the HUD shows of the running mission, read from `MissionManager`.
 StrikeMissionState ReadStrikeMissionState();
 

@@ -19,6 +19,7 @@
 #include "engine/math/Mathf.h"
 #include "flow/GameMode.h"
 #include "flow/LevelManager.h"
+#include "flow/TutorialMissions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -170,11 +171,16 @@ void MissionManager::InitMission() {
         SpawnPlayer(self, false);
         WaveNo = profile ? profile->wave.Val() : 0;
     } else if (op == 0) {
-        // The tutorial's script comes with the HUD; until then its mission flies as a free flight.
-        auto self = std::make_shared<OnlinePlayer>();
-        if (const GameClient* profile = Profile ? Profile() : nullptr)
-            self->sharedData = SharedPlayerData::FromProfile(*profile);
-        SpawnPlayer(self, false);
+        // A career mission is its script; the tutorial spawns the player itself. A mission
+        // without a script still flies, as a free flight.
+        Missions* scripts = gameObject()->GetComponent<Missions>();
+        if (!scripts) scripts = gameObject()->AddComponent<Missions>();
+        if (!scripts->StartCareer(Context.MissionNo)) {
+            auto self = std::make_shared<OnlinePlayer>();
+            if (const GameClient* profile = Profile ? Profile() : nullptr)
+                self->sharedData = SharedPlayerData::FromProfile(*profile);
+            SpawnPlayer(self, false);
+        }
     }
 
     if (ThePlayer) Player::SetCamView(CameraView::FarCamera);

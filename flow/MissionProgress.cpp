@@ -21,6 +21,7 @@
 #include "engine/math/Mathf.h"
 #include "flow/GameMode.h"
 #include "flow/LevelManager.h"
+#include "flow/TutorialMissions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -304,6 +305,7 @@ void MissionManager::EndMission(END_REASON reason, END_CAM endCam, float delay) 
     if (MissionEnded) return;
     MissionEnded = true;
     EndReason = reason;
+    if (Missions* scripts = gameObject()->GetComponent<Missions>()) scripts->StopCareerScripts();
     TraceMission(std::string("end ") + EndReasonName(reason) + " score=" + std::to_string(MissionScore.Val()) +
                  " wave=" + std::to_string(WaveNo.Val()) + " killed=" + std::to_string(EnemyKilled));
     auto sequence = [this, reason, endCam] {

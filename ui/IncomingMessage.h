@@ -25,6 +25,10 @@ public:
     /// The tap label's alpha: curvTap(time x adjTap.x) x adjTap.y.
     engine::AnimationCurve curvTap{{0.0f, 0.2f}, {0.5f, 1.0f}, {1.0f, 0.2f}};
     engine::Vector2 adjTap{1.0f, 1.0f};
+    /// A run without a person at the screen taps each message away (the autopilot's answer),
+    /// after `AutoAnswerDelay` seconds of real time and once no popup covers the box.
+    static inline bool AutoAnswer = false;
+    static inline float AutoAnswerDelay = 1.5f;
 
     void Awake() override { Me = this; }
     void OnDestroy() override {
@@ -38,4 +42,7 @@ public:
     /// Bound to the box's tap: the game runs again and the box hides.
     void HideMessage();
     bool IsShown() const;
+
+private:
+    double m_shownAt = -1;
 };

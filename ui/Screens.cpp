@@ -12,6 +12,7 @@
 #include "ui/GUIManager.h"
 #include "ui/GUITop.h"
 #include "ui/GameColors.h"
+#include "ui/WidgetChangeName.h"
 #include "ui/WidgetExit.h"
 #include "ui/WidgetHome.h"
 #include "ui/WidgetLoadScene.h"
@@ -47,6 +48,7 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
     WidgetLoadScene* load = screens::BuildLoadScene(Obj(sections));
     WidgetStrike* strike = screens::BuildStrike(Obj(sections));
     WidgetExit* exit = screens::BuildExit(Obj(popups));
+    WidgetChangeName* changeName = screens::BuildChangeName(Obj(popups));
 
     nav->SectionStructs = {
         {"Splash Screen", SECTION::SplashScreen, splash, SECTION::None},
@@ -56,6 +58,7 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
     };
     nav->PopupStructs = {
         {"Exit", POPUP::Exit, exit, POPUP::None},
+        {"ChangeName", POPUP::ChangeName, changeName, POPUP::None},
     };
 
     nav->SplashScreen = splash;

@@ -29,6 +29,9 @@
 #include "platform/null/NullPlatform.h"
 #include "content/sounds/SoundGen.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "ui/IncomingMessage.h"
+#include "ui/WidgetChangeName.h"
+#include "ui/WidgetTutorial.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -88,6 +91,10 @@ int main(int argc, char** argv) {
         BootSequence::RequestedLoad = load.request;
     }
     Player::Autopilot = opt.autopilot;
+    // The autopilot also answers what the game asks of the player: the tutorial's taps and its name popup.
+    IncomingMessage::AutoAnswer = opt.autopilot;
+    WidgetChangeName::AutoAnswer = opt.autopilot;
+    GUITutorialHand::AutoAnswer = opt.autopilot;
     if (opt.data) engine::Files::SetDataPath(*opt.data);
     if (opt.root) engine::Files::SetPersistentDataPath(*opt.root);
     engine::Files::PrepareForWrites();

@@ -322,7 +322,9 @@ double SdlPlatform::Now() { return m->options.fixedFrameSeconds > 0.0 ? m->simul
 void SdlPlatform::Render() {
     m->drewThisFrame = false;
     if (!m->rendererReady) return;
-    const bool shotDue = !m->screenshotPath.empty() && !m->screenshotDone && engine::Time::time + 1e-9 >= m->screenshotAt;
+    // A stopped game (a message, a pause) is pictured on the real clock: its game clock never gets there.
+    const double clock = engine::Time::timeScale == 0.0f ? engine::Time::unscaledTime : engine::Time::time;
+    const bool shotDue = !m->screenshotPath.empty() && !m->screenshotDone && clock + 1e-9 >= m->screenshotAt;
     if (m->options.drawOnlyForScreenshot && !shotDue) return;
     // The render height is capped by quality: 480 lines at 0, 720 at 1 and 2.
     const int q = engine::Screen::qualityLevel;

@@ -4,6 +4,7 @@
 // registers what they return in the navigator's tables.
 class GUIManager;
 class GUITop;
+class WidgetChangeName;
 class WidgetExit;
 class WidgetHome;
 class WidgetLoadScene;
@@ -25,8 +26,12 @@ WidgetLoadScene* BuildLoadScene(engine::GameObject* sections);
 WidgetHome* BuildHome(engine::GameObject* sections, GUIManager* nav);
 /// Section Strike: the fighting HUD with its marker layer and radar.
 WidgetStrike* BuildStrike(engine::GameObject* sections);
+/// The tutorial's message box, steering hand and missile hints, on the fighting HUD `hud`.
+void BuildTutorialParts(WidgetStrike* w, engine::GameObject* hud);
 /// Popup Exit, under the popups layer.
 WidgetExit* BuildExit(engine::GameObject* popups);
+/// Popup ChangeName (the pilot's name).
+WidgetChangeName* BuildChangeName(engine::GameObject* popups);
 /// The top bar, under the interface root; it starts hidden.
 GUITop* BuildTopBar(engine::GameObject* root);
 /// The toast line, under the interface root.

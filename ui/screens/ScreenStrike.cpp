@@ -375,6 +375,8 @@ WidgetStrike* BuildStrike(GameObject* sections) {
     w->CockpitAlighnment = level;
     Obj(level)->SetActive(false);
 
+    BuildTutorialParts(w, go);
+
     go->SetActive(false);
     return w;
 }
