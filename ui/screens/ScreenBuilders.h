@@ -7,8 +7,12 @@ class GUITop;
 class WidgetExit;
 class WidgetHome;
 class WidgetLoadScene;
+class WidgetPause;
+class WidgetPauseAmmo;
 class WidgetSplashScreen;
 class WidgetStrike;
+class WidgetStrikeEnded;
+class WidgetWaiting4Spawn;
 class WidgetToast;
 
 namespace engine {
@@ -25,6 +29,14 @@ WidgetLoadScene* BuildLoadScene(engine::GameObject* sections);
 WidgetHome* BuildHome(engine::GameObject* sections, GUIManager* nav);
 /// Section Strike: the fighting HUD with its marker layer and radar.
 WidgetStrike* BuildStrike(engine::GameObject* sections);
+/// Section StrikeEnd: the results.
+WidgetStrikeEnded* BuildStrikeEnd(engine::GameObject* sections);
+/// Section Wait4Spawn: the respawn wait of an online match.
+WidgetWaiting4Spawn* BuildWait4Spawn(engine::GameObject* sections);
+/// Popup PauseMenu.
+WidgetPause* BuildPause(engine::GameObject* popups);
+/// Popup Pause_BuyAmmo.
+WidgetPauseAmmo* BuildPauseAmmo(engine::GameObject* popups);
 /// Popup Exit, under the popups layer.
 WidgetExit* BuildExit(engine::GameObject* popups);
 /// The top bar, under the interface root; it starts hidden.
