@@ -112,6 +112,7 @@ void WidgetStrikeEnded::SetData(const std::string& serializedData) {
     SetText(lblTitle, GameDic::tr(kTitles[std::clamp(static_cast<int>(EndReason), 0, 3)]));
     if (engine::ui::Label* t = lblTitle.Get())
         t->color = EndReason == END_REASON::Defeat ? engine::Color(0.95f, 0.35f, 0.3f, 1) : engine::Color(1, 0.8f, 0.3f, 1);
+    SetText(lblToHangar, GameDic::tr(Dic::to_hangar));
     StartCoroutine(WingsRoutine());
 }
 
@@ -182,14 +183,15 @@ void WidgetStrikeEnded::BackCollider_Released() { engine::Time::timeScale = 1; }
 void WidgetStrikeEnded::btnLeft_Clicked() { PageNo = PageNo - 1 < 0 ? 1 : PageNo - 1; }
 void WidgetStrikeEnded::btnRight_Clicked() { PageNo = PageNo + 1 > 1 ? 0 : PageNo + 1; }
 
+// The buttons answer only once the result has been presented, and only the first tap.
 void WidgetStrikeEnded::btnToHangar_Clicked() {
-    if (m_leaving) return;
+    if (m_leaving || !m_pagesShown) return;
     m_leaving = true;
     GUIManager::GoToSection(SECTION::LoadScene, "Hangar");
 }
 
 void WidgetStrikeEnded::btnPlayAgain_Clicked() {
-    if (m_leaving || m_outcome.OperationUID == 0) return;
+    if (m_leaving || !m_pagesShown || m_outcome.OperationUID == 0) return;
     m_leaving = true;
     if (!CommonDB::Operations.empty() && m_outcome.OperationUID >= 0 &&
         m_outcome.OperationUID < static_cast<int>(CommonDB::Operations.size()) &&

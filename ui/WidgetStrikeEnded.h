@@ -45,6 +45,8 @@ public:
     engine::Handle<engine::ui::Sprite> iconMissile1, iconMissile2, iconMissile3;
     /// The lines that appear one by one: kills, deaths, score, prize (each label with its caption).
     engine::Handle<engine::GameObject> objKills, objDeaths, objScore, objPrize, objLeaguePrize;
+    /// The to-hangar caption: the outcome title's own dictionary text.
+    engine::Handle<engine::ui::Label> lblToHangar;
     engine::Handle<engine::ui::Button> btnToHangar, btnPlayAgain, btnLeft, btnRight;
 
     void Awake() override;

@@ -31,7 +31,7 @@ WidgetStrikeEnded* BuildStrikeEnd(GameObject* sections) {
     // Page 0 in the middle, page 1 a page width to the right, off the screen until it slides in.
     constexpr float kPage = 1300;
     w->ScoreContainerDesPosx = -static_cast<int>(kPage);
-    eui::Panel* container = MakePanel(Obj(main), "ScoreContainer", {0.5f, 0.5f}, {0, 10}, {820, 380});
+    eui::Panel* container = MakePanel(Obj(main), "ScoreContainer", {0.5f, 0.5f}, {0, -4}, {820, 380});
     w->ScoreContainer = container;
     eui::Panel* page0 = MakePanel(Obj(container), "Scores", {0.5f, 0.5f}, {0, 0}, {820, 380});
     eui::Panel* back = MakePanel(Obj(page0), "ScoresBack", {0.5f, 0.5f}, {0, 0}, {820, 380});
@@ -80,8 +80,10 @@ WidgetStrikeEnded* BuildStrikeEnd(GameObject* sections) {
     w->btnRight = MakeButton(Obj(main), "Right", "button blue", "", {0.5f, 0.5f}, {480, 10}, {76, 96},
                              Call(w, &WidgetStrikeEnded::btnRight_Clicked));
     Icon(w->btnRight.Get(), "arrow right", {44, 44});
-    w->btnToHangar = MakeButton(Obj(main), "ToHangar", "button orange", "%to_hangar%", {0.5f, 0}, {-190, 48},
+    w->btnToHangar = MakeButton(Obj(main), "ToHangar", "button orange", "", {0.5f, 0}, {-190, 48},
                                 {340, 80}, Call(w, &WidgetStrikeEnded::btnToHangar_Clicked));
+    w->lblToHangar = MakeLabel(Obj(w->btnToHangar.Get()), "Label", "", 22, {0.5f, 0.5f}, {0, 2}, {324, 72},
+                               eui::TextAlign::Center, true, true);
     w->btnPlayAgain = MakeButton(Obj(main), "PlayAgain", "button green", "%res_retry%", {0.5f, 0}, {190, 48},
                                  {340, 80}, Call(w, &WidgetStrikeEnded::btnPlayAgain_Clicked));
     return w;
