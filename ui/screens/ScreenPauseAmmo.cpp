@@ -24,17 +24,17 @@ WidgetPauseAmmo* BuildPauseAmmo(GameObject* popups) {
     const char* fixedIcons[] = {"Missile 15", "Missile 16"};
     for (int i = 0; i < WidgetPauseAmmo::kLines; ++i) {
         const float x = -340.0f + 170.0f * static_cast<float>(i);
-        eui::Panel* col = MakePanel(Obj(box), "Line" + std::to_string(i), {0.5f, 0.5f}, {x, 20}, {150, 320});
+        eui::Panel* col = MakePanel(Obj(box), "Line" + std::to_string(i), {0.5f, 0.5f}, {x, 26}, {150, 320});
         Back(Obj(col), "panel light", 0.7f);
         w->icons[static_cast<size_t>(i)] =
-            MakeSprite(Obj(col), "Icon", i < 3 ? "Ammo 10" : fixedIcons[i - 3], {0.5f, 1}, {0, -60}, {90, 90});
-        eui::Label* amount = MakeLabel(Obj(col), "Amount", "0", 30, {0.5f, 1}, {0, -134}, {140, 44},
+            MakeSprite(Obj(col), "Icon", i < 3 ? "Ammo 10" : fixedIcons[i - 3], {0.5f, 1}, {0, -48}, {76, 76});
+        eui::Label* amount = MakeLabel(Obj(col), "Amount", "0", 30, {0.5f, 1}, {0, -110}, {140, 44},
                                        eui::TextAlign::Center, true, true);
         w->lblAmount[static_cast<size_t>(i)] = amount;
-        auto* plus = MakeButton(Obj(col), "More", "button green", "", {0.5f, 0}, {36, 104}, {60, 60},
+        auto* plus = MakeButton(Obj(col), "More", "button green", "", {0.5f, 0}, {36, 92}, {60, 60},
                                 [w, i] { w->StepLine(i, 1); });
         Icon(plus, "arrow up", {34, 34});
-        auto* minus = MakeButton(Obj(col), "Fewer", "button gray", "", {0.5f, 0}, {-36, 104}, {60, 60},
+        auto* minus = MakeButton(Obj(col), "Fewer", "button gray", "", {0.5f, 0}, {-36, 92}, {60, 60},
                                  [w, i] { w->StepLine(i, -1); });
         Icon(minus, "arrow down", {34, 34});
         MakeSprite(Obj(col), "Gold", "icon gold", {0.5f, 0}, {-40, 40}, {30, 30});
@@ -43,12 +43,10 @@ WidgetPauseAmmo* BuildPauseAmmo(GameObject* popups) {
         cost->color = kGold;
         w->lblCost[static_cast<size_t>(i)] = cost;
     }
-    MakeSprite(Obj(box), "TotalIcon", "icon gold", {0, 0}, {60, 56}, {40, 40});
-    w->lblTotal = MakeLabel(Obj(box), "Total", "0", 32, {0, 0}, {170, 56}, {160, 48}, eui::TextAlign::Left, true, true);
-    MakeLabel(Obj(box), "GoldCaption", "%lbl_gold%", 22, {0, 0}, {330, 56}, {120, 40}, eui::TextAlign::Right, false,
-              true)
-        ->color = kPale;
-    w->lblGold = MakeLabel(Obj(box), "Gold", "0", 26, {0, 0}, {440, 56}, {100, 40}, eui::TextAlign::Left, true, true);
+    MakeSprite(Obj(box), "GoldIcon", "icon gold", {0, 1}, {50, -44}, {40, 40});
+    w->lblGold = MakeLabel(Obj(box), "Gold", "0", 28, {0, 1}, {150, -44}, {140, 48}, eui::TextAlign::Left, true, true);
+    MakeSprite(Obj(box), "TotalIcon", "icon gold", {0, 0}, {50, 56}, {40, 40});
+    w->lblTotal = MakeLabel(Obj(box), "Total", "0", 32, {0, 0}, {150, 56}, {140, 48}, eui::TextAlign::Left, true, true);
     MakeButton(Obj(box), "Reset", "button gray", "%btn_cancel%", {1, 0}, {-330, 56}, {150, 64},
                Call(w, &WidgetPauseAmmo::Reset));
     MakeButton(Obj(box), "Buy", "button orange", "%btn_ok%", {1, 0}, {-140, 56}, {190, 64},
