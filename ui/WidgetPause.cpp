@@ -4,11 +4,6 @@
 #include "engine/ui/Panel.h"
 #include "ui/GUIManager.h"
 
-void WidgetPause::OnEnable() {
-    // Only an offline mission can stand still: an online match runs on the other clients.
-    m_stopped = MenuLinks::Offline();
-    if (m_stopped) engine::Time::timeScale = 0;
-}
 
 void WidgetPause::OnDisable() {
     if (m_stopped) engine::Time::timeScale = 1;
@@ -22,6 +17,10 @@ void WidgetPause::Update() {
 
 void WidgetPause::SetData(const std::string& serializedData) {
     MenuWidget::SetData(serializedData);
+    // Each showing stops the game, not the wake of the interface at start. Only an
+    // offline mission can stand still: an online match runs on the other clients.
+    m_stopped = MenuLinks::Offline();
+    if (m_stopped) engine::Time::timeScale = 0;
     if (ResetInput) ResetInput();
 }
 

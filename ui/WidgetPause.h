@@ -17,7 +17,6 @@ public:
 
     engine::Handle<engine::ui::Panel> contMain;
 
-    void OnEnable() override;
     void OnDisable() override;
     void Update() override;
     void SetData(const std::string& serializedData) override;
