@@ -31,10 +31,10 @@ WidgetStrikeEnded* BuildStrikeEnd(GameObject* sections) {
     // Page 0 in the middle, page 1 a page width to the right, off the screen until it slides in.
     constexpr float kPage = 1300;
     w->ScoreContainerDesPosx = -static_cast<int>(kPage);
-    eui::Panel* container = MakePanel(Obj(main), "ScoreContainer", {0.5f, 0.5f}, {0, -4}, {820, 380});
+    eui::Panel* container = MakePanel(Obj(main), "ScoreContainer", {0.5f, 0.5f}, {0, -16}, {820, 360});
     w->ScoreContainer = container;
-    eui::Panel* page0 = MakePanel(Obj(container), "Scores", {0.5f, 0.5f}, {0, 0}, {820, 380});
-    eui::Panel* back = MakePanel(Obj(page0), "ScoresBack", {0.5f, 0.5f}, {0, 0}, {820, 380});
+    eui::Panel* page0 = MakePanel(Obj(container), "Scores", {0.5f, 0.5f}, {0, 0}, {820, 360});
+    eui::Panel* back = MakePanel(Obj(page0), "ScoresBack", {0.5f, 0.5f}, {0, 0}, {820, 360});
     Back(Obj(back), "panel");
     back->depth = -1;
     w->objMainScoresBack = back;
@@ -51,13 +51,13 @@ WidgetStrikeEnded* BuildStrikeEnd(GameObject* sections) {
         value = v;
         return engine::Handle<GameObject>(Obj(row));
     };
-    w->objKills = line("Kills", "%res_kills%", "icon Bot Enemy", -50, w->lblKills);
-    w->objDeaths = line("Deaths", "", "icon Bot Support", -118, w->lblDeaths);
-    w->objScore = line("Score", "%res_score%", "icon star", -186, w->lblScore);
-    w->objPrize = line("Prize", "%res_reward%", "icon silver", -254, w->lblPrize);
-    w->objLeaguePrize = line("LeaguePrize", "%lbl_trophies%", "icon trophy", -322, w->lblLeaguePrize);
+    w->objKills = line("Kills", "%res_kills%", "icon Bot Enemy", -46, w->lblKills);
+    w->objDeaths = line("Deaths", "", "icon Bot Support", -110, w->lblDeaths);
+    w->objScore = line("Score", "%res_score%", "icon star", -174, w->lblScore);
+    w->objPrize = line("Prize", "%res_reward%", "icon silver", -238, w->lblPrize);
+    w->objLeaguePrize = line("LeaguePrize", "%lbl_trophies%", "icon trophy", -302, w->lblLeaguePrize);
 
-    eui::Panel* page1 = MakePanel(Obj(container), "Ammo", {0.5f, 0.5f}, {kPage, 0}, {820, 380});
+    eui::Panel* page1 = MakePanel(Obj(container), "Ammo", {0.5f, 0.5f}, {kPage, 0}, {820, 360});
     Back(Obj(page1), "panel");
     engine::Handle<eui::Label>* ammoLabels[] = {&w->lblMissile1, &w->lblMissile2, &w->lblMissile3, &w->lblSupport,
                                                 &w->lblFix};
