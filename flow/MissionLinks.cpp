@@ -1,6 +1,8 @@
 #include "flow/MissionLinks.h"
 
 #include "audio/RadioManager.h"
+#include "combat/InputControls.h"
+#include "combat/Player.h"
 #include "combat/LastKillManager.h"
 #include "core/BotRecords.h"
 #include "core/GameDic.h"
@@ -14,7 +16,11 @@
 #include "ui/GUITypeWrite.h"
 #include "ui/IncomingMessage.h"
 #include "ui/UnitMarkers.h"
+#include "ui/WidgetPause.h"
+#include "ui/WidgetPauseAmmo.h"
 #include "ui/WidgetStrike.h"
+#include "ui/WidgetStrikeEnded.h"
+#include "ui/WidgetWaiting4Spawn.h"
 
 namespace flow {
 
@@ -24,6 +30,9 @@ void WireMissionLinks() {
         static constexpr SECTION kSections[] = {SECTION::Strike, SECTION::StrikeEnding, SECTION::StrikeEnd,
                                                 SECTION::Wait4Spawn};
         const SECTION wanted = kSections[static_cast<int>(section)];
+        // The respawn screen brings the player back (free or paid); the mission's own timer stands down.
+        if (section == MissionSection::Wait4Spawn && WidgetWaiting4Spawn::Me && MissionManager::Me)
+            MissionManager::Me->AutoRespawn = false;
         GUIManager::GoToSection(wanted, data);
         // Until the fighting HUD and the results have screens the navigator stays put; the
         // run's watch still sees where the mission went.
@@ -50,6 +59,7 @@ void WireMissionLinks() {
     };
     WireStrikeHud();
     WireTutorialView();
+    WireMissionScreens();
 }
 
 void WireTutorialView() {
@@ -69,6 +79,50 @@ void WireTutorialView() {
             if (engine::GameObject* go = h.Get()) go->SetActive(shown);
     };
     Missions::View.OpenNameChange = [] { GUIManager::ShowPopupMessage(POPUP::ChangeName, ""); };
+}
+
+namespace {
+std::shared_ptr<OnlinePlayer> LocalOnlinePlayer() {
+    const MissionManager* m = MissionManager::Me;
+    const Player* p = m ? m->ThePlayer.Get() : nullptr;
+    return p ? p->MyOnlinePlayer : nullptr;
+}
+} // namespace
+
+MissionOutcome ReadMissionOutcome() {
+    MissionOutcome o;
+    const MissionContext& c = MissionManager::Context;
+    o.OperationUID = c.OperationUID;
+    o.MissionNo = c.MissionNo;
+    o.Score = MissionManager::MissionScore.Val();
+    o.MoneyBoost = MissionManager::MoneyBoost;
+    o.SlotUIDs = {Player::Slot1UID, Player::Slot2UID, Player::Slot3UID};
+    o.WaveNo = MissionManager::WaveNo.Val();
+    if (auto me = LocalOnlinePlayer()) o.Deaths = me->Deaths;
+    return o;
+}
+
+void WireMissionScreens() {
+    WidgetStrikeEnded::ReadOutcome = &ReadMissionOutcome;
+    WidgetStrikeEnded::MissionRun = [] { return MissionManager::MissionRun; };
+    WidgetStrikeEnded::ReadKillsDeaths = [] {
+        auto me = LocalOnlinePlayer();
+        return me ? std::array<int, 2>{me->Kills, me->Deaths} : std::array<int, 2>{0, 0};
+    };
+    WidgetWaiting4Spawn::SpawnDelay = [] { return MissionManager::PlayerSpawnDelay; };
+    WidgetWaiting4Spawn::InspectorView = [] { Player::SetCamView(CameraView::FreeInspector); };
+    WidgetWaiting4Spawn::Respawn = [] {
+        MissionManager* m = MissionManager::Me;
+        auto me = LocalOnlinePlayer();
+        if (!m || !me) return;
+        m->SpawnPlayer(me, true);
+        GUIManager::GoToSection(SECTION::Strike, "");
+    };
+    WidgetPause::ExitToHangar = [] {
+        if (MissionManager* m = MissionManager::Me) m->EndMission(END_REASON::ToHangar, END_CAM::FarCamera, 0);
+    };
+    WidgetPause::ResetInput = [] { InputControls::ClearAll(); };
+    WidgetPauseAmmo::SlotUIDs = [] { return std::array<int, 3>{Player::Slot1UID, Player::Slot2UID, Player::Slot3UID}; };
 }
 
 StrikeMissionState ReadStrikeMissionState() {

@@ -1,6 +1,7 @@
 #pragma once
 // Connects the mission's hooks to the game around it: the navigator, the
 // profile, the dictionary, the last-kill camera, the radio and the fighting HUD.
+struct MissionOutcome;
 struct StrikeMissionState;
 
 namespace flow {
@@ -11,6 +12,10 @@ void WireMissionLinks();
 void WireStrikeHud();
 /// The tutorial shows its messages, objectives, hand, hints and name popup on the HUD (part of WireMissionLinks).
 void WireTutorialView();
+/// The results, the respawn wait and the pause menu act on the running mission (part of WireMissionLinks).
+void WireMissionScreens();
+/// What the results book of the finished mission, read from `MissionManager`.
+MissionOutcome ReadMissionOutcome();
 /// What the HUD shows of the running mission, read from `MissionManager`.
 StrikeMissionState ReadStrikeMissionState();
 

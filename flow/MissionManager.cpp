@@ -124,6 +124,7 @@ void MissionManager::InitMission() {
     MissionScore = 0;
     Energy = 1.0f;
     MissionEnded = false;
+    ++MissionRun;
     m_time = 0;
     m_nextOutsideCheck = m_nextWaveCheck = 0;
     m_steps = 0;

@@ -118,6 +118,8 @@ public:
     static inline std::vector<PlayerScore> PlayerScores;
     static inline std::array<SafeInt, 8> TeamScore;
     static inline float MaxNavyOnlineShipHealth = 0;
+    /// Counts the set-ups: the results book one mission run once.
+    static inline long MissionRun = 0;
     static inline int ScoreBoost = 1;
     static inline int MoneyBoost = 1;
 

@@ -22,6 +22,7 @@
 #include "flow/GameMode.h"
 #include "flow/LevelManager.h"
 #include "flow/TutorialMissions.h"
+#include "net/PacketManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -336,28 +337,7 @@ void MissionManager::EndMission(END_REASON reason, END_CAM endCam, float delay) 
 }
 
 int MissionManager::CalcMoney4Score(int) {
-    float m = 1;
-    const int op = Context.OperationUID;
-    if (IsOnlineOperation()) {
-        m = CommonDB::OnlineScoreMltplyr.Val();
-    } else if (op == 0) {
-        const int n = Context.MissionNo;
-        if (n >= 0 && n < static_cast<int>(CommonDB::CareerMissions.size()))
-            m = CommonDB::CareerMissions[static_cast<size_t>(n)].Stars;
-    } else if (op == 1) {
-        const int n = Context.MissionNo;
-        if (n >= 0 && n < static_cast<int>(CommonDB::EndlessMissions.size()))
-            m = 1 + static_cast<float>(CommonDB::EndlessMissions[static_cast<size_t>(n)].Prize.Val() - 20) * 0.004f;
-    }
-    return engine::Mathf::RoundToInt(m * static_cast<float>(MissionScore.Val()) * CommonDB::MoneyPerScore);
+    return PacketManager::MoneyForScore(Context.OperationUID, Context.MissionNo, MissionScore.Val());
 }
 
-int MissionManager::CalcAmmoCount(int missileID) {
-    if (missileID < 0 || missileID >= static_cast<int>(CommonDB::Ammos.size())) return 0;
-    const auto& a = CommonDB::Ammos[static_cast<size_t>(missileID)];
-    const float g = a.BuyWithGold ? CommonDB::MoneyPerGold : 1.0f;
-    const float cost = static_cast<float>(a.AmmoCost.Val());
-    if (cost <= 0 || g <= 0) return 0;
-    return engine::Mathf::RoundToInt(CommonDB::MoneyToMissilePerScore * static_cast<float>(MissionScore.Val()) / cost /
-                                     g * static_cast<float>(a.MinAmmo.Val()));
-}
+int MissionManager::CalcAmmoCount(int missileID) { return PacketManager::AmmoForScore(missileID, MissionScore.Val()); }

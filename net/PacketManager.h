@@ -7,11 +7,14 @@
 // sends, so the server applies it once however often it arrives.
 //
 // On top sit the profile requests and the few service requests of the game.
+#include "core/DbEnums.h"
+#include "core/EndReason.h"
 #include "core/GameDic.h"
 #include "core/MongoClient.h"
 #include "engine/Component.h"
 #include "net/Packet.h"
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -21,6 +24,34 @@
 #include <vector>
 
 class GameClient;
+
+/// What a finished mission hands to its booking: its kind, the player's score and what the player flew with.
+struct MissionOutcome {
+    int OperationUID = 0;
+    int MissionNo = 0;
+    int Score = 0;
+    /// 2 when a unit of the money equipment was spent at the start, else 1.
+    int MoneyBoost = 1;
+    /// The ammunition of the three weapon slots; negative for an empty slot.
+    std::array<int, 3> SlotUIDs{-1, -1, -1};
+    /// The endless wave reached.
+    int WaveNo = 0;
+    /// The local player's deaths in an online match.
+    int Deaths = 0;
+};
+
+/// What the booking of a mission paid, as the results screen shows it.
+struct MissionRewards {
+    int score = 0;
+    int money = 0;
+    int leaguePrize = 0;
+    int missile1Ammo = 0;
+    int missile2Ammo = 0;
+    int missile3Ammo = 0;
+    int supportAmmo = 0;
+    int fixAmmo = 0;
+};
+
 namespace platform {
 struct HttpResult;
 }
@@ -52,6 +83,8 @@ public:
     /// Seconds on a steady clock. The resend timer runs on real time so that a
     /// headless run's simulated frames cannot outrun the network.
     static inline std::function<double()> Clock;
+    /// The game's clock in whole seconds (energy and reward times); the server-corrected time without it.
+    static inline std::function<int()> Now;
 
     void Awake() override;
     void OnDestroy() override;
@@ -120,6 +153,33 @@ public:
     static void Ping(std::function<void(bool)> callBack);
     /// GET "files/{dbName}": the file text.
     static void GetCommonDB(const std::string& dbName, ReplyCallback callback);
+
+    // ---- economy: each changes the profile at once, then sends exactly its keys ------------------
+    /// Spends one energy point (endless and online missions).
+    static void MissionStart();
+    /// Books a finished mission once: trophies, money, league prize, earned ammunition, mode progress.
+    static MissionRewards MissionFinished(END_REASON endReason, const MissionOutcome& outcome);
+    /// Money a mission score earns before the money booster.
+    static int MoneyForScore(int operationUID, int missionNo, int score);
+    /// Ammunition of `missileID` a mission score earns; 0 for an empty slot.
+    static int AmmoForScore(int missileID, int score);
+    /// Stock of `missileID` plus what `score` earns of it (`additionalAmmo`); 0 and 0 for an empty slot.
+    static int TotAmmoAmount(int missileID, int score, int& additionalAmmo);
+    /// Unlocks an endless mission sooner, for its gold cost.
+    static void MissionUnlock(int missionNo);
+    static void FighterEquipt(int fighterID);
+    /// Buys a fighter that is not owned, else raises one statistic by a level.
+    static void FighterUpgrade(int fighterID, FighterValKind upgradeKind);
+    static void MissileBuyAmmo(int ammoId, int AmmoPacks);
+    /// Slot 0, 1 or 2 takes `equiptId`; any other slot changes nothing.
+    static void AmmoEquipt(int equiptId, int slotNo);
+    static void AmmoUnlock(int missileID);
+    static void ShopDailyReward(int& reward, bool& isGold);
+    static void ShopExMoney(int itemId);
+    /// Fills the energy bar; the screen takes the gold first when it is paid for.
+    static void ShopFillenergy();
+    /// The gift code, in any letter case, pays `GiftGold` once.
+    static void ShopGiftRedeem(const std::string& giftcode);
 
 private:
     static void OnReply(unsigned long long serial, const platform::HttpResult& result);

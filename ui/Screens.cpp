@@ -15,9 +15,13 @@
 #include "ui/WidgetChangeName.h"
 #include "ui/WidgetExit.h"
 #include "ui/WidgetHome.h"
+#include "ui/WidgetPause.h"
+#include "ui/WidgetPauseAmmo.h"
 #include "ui/WidgetLoadScene.h"
 #include "ui/WidgetSplashScreen.h"
 #include "ui/WidgetStrike.h"
+#include "ui/WidgetStrikeEnded.h"
+#include "ui/WidgetWaiting4Spawn.h"
 #include "ui/WidgetToast.h"
 #include "ui/screens/ScreenBuilders.h"
 #include "ui/screens/ScreenKit.h"
@@ -47,18 +51,26 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
     WidgetHome* home = screens::BuildHome(Obj(sections), nav);
     WidgetLoadScene* load = screens::BuildLoadScene(Obj(sections));
     WidgetStrike* strike = screens::BuildStrike(Obj(sections));
+    WidgetStrikeEnded* results = screens::BuildStrikeEnd(Obj(sections));
+    WidgetWaiting4Spawn* wait = screens::BuildWait4Spawn(Obj(sections));
     WidgetExit* exit = screens::BuildExit(Obj(popups));
     WidgetChangeName* changeName = screens::BuildChangeName(Obj(popups));
+    WidgetPause* pause = screens::BuildPause(Obj(popups));
+    WidgetPauseAmmo* pauseAmmo = screens::BuildPauseAmmo(Obj(popups));
 
     nav->SectionStructs = {
         {"Splash Screen", SECTION::SplashScreen, splash, SECTION::None},
         {"Home", SECTION::Home, home, SECTION::None},
         {"Load Scene", SECTION::LoadScene, load, SECTION::None},
         {"Strike", SECTION::Strike, strike, SECTION::None},
+        {"Strike End", SECTION::StrikeEnd, results, SECTION::None},
+        {"Wait 4 Spawn", SECTION::Wait4Spawn, wait, SECTION::None},
     };
     nav->PopupStructs = {
         {"Exit", POPUP::Exit, exit, POPUP::None},
         {"ChangeName", POPUP::ChangeName, changeName, POPUP::None},
+        {"Pause Menu", POPUP::PauseMenu, pause, POPUP::None},
+        {"Pause Buy Ammo", POPUP::Pause_BuyAmmo, pauseAmmo, POPUP::PauseMenu},
     };
 
     nav->SplashScreen = splash;

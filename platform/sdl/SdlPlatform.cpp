@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Loop.h"
 #include "engine/Screen.h"
+#include "engine/Script.h"
 #include "engine/Time.h"
 
 #include <SDL2/SDL.h>
@@ -146,7 +147,15 @@ void SdlPlatform::Impl::ApplyBindings() {
 
 SdlPlatform::SdlPlatform(SdlOptions options) : m(std::make_unique<Impl>()) { m->options = std::move(options); }
 
-SdlPlatform::~SdlPlatform() { Close(); }
+namespace {
+/// The window whose frame the script's "screenshot" command takes.
+platform::SdlPlatform* s_shooter = nullptr;
+} // namespace
+
+SdlPlatform::~SdlPlatform() {
+    if (s_shooter == this) s_shooter = nullptr;
+    Close();
+}
 
 bool SdlPlatform::Open(std::string* error) {
     auto fail = [&](const std::string& what) {
@@ -372,6 +381,14 @@ void SdlPlatform::RequestScreenshot(std::string path, double gameSeconds) {
     m->screenshotPath = std::move(path);
     m->screenshotAt = gameSeconds;
     m->screenshotDone = false;
+    // "screenshot" in a timed-input script takes the next frame, also while the
+    // game time stands still (a paused mission never reaches a later --at).
+    s_shooter = this;
+    engine::Script::RegisterCommand("screenshot", [](const std::vector<std::string>&, std::string& error) {
+        if (!s_shooter) return error = "screenshot needs --screenshot FILE", false;
+        s_shooter->m->screenshotAt = engine::Time::time;
+        return true;
+    });
 }
 
 bool SdlPlatform::screenshotWritten() const { return m->screenshotDone; }

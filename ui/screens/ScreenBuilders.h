@@ -8,8 +8,12 @@ class WidgetChangeName;
 class WidgetExit;
 class WidgetHome;
 class WidgetLoadScene;
+class WidgetPause;
+class WidgetPauseAmmo;
 class WidgetSplashScreen;
 class WidgetStrike;
+class WidgetStrikeEnded;
+class WidgetWaiting4Spawn;
 class WidgetToast;
 
 namespace engine {
@@ -28,6 +32,14 @@ WidgetHome* BuildHome(engine::GameObject* sections, GUIManager* nav);
 WidgetStrike* BuildStrike(engine::GameObject* sections);
 /// The tutorial's message box, steering hand and missile hints, on the fighting HUD `hud`.
 void BuildTutorialParts(WidgetStrike* w, engine::GameObject* hud);
+/// Section StrikeEnd: the results.
+WidgetStrikeEnded* BuildStrikeEnd(engine::GameObject* sections);
+/// Section Wait4Spawn: the respawn wait of an online match.
+WidgetWaiting4Spawn* BuildWait4Spawn(engine::GameObject* sections);
+/// Popup PauseMenu.
+WidgetPause* BuildPause(engine::GameObject* popups);
+/// Popup Pause_BuyAmmo.
+WidgetPauseAmmo* BuildPauseAmmo(engine::GameObject* popups);
 /// Popup Exit, under the popups layer.
 WidgetExit* BuildExit(engine::GameObject* popups);
 /// Popup ChangeName (the pilot's name).
