@@ -55,6 +55,7 @@ void WidgetStrikeEnded::ResetView() {
     PageNo = 0;
     m_leaving = false;
     m_pagesShown = false;
+    m_pagesShownAt = -1;
     if (engine::ui::Panel* c = ScoreContainer.Get()) c->anchoredPosition = {0, 0};
     for (auto* g : {&objKills, &objDeaths, &objScore, &objPrize, &objLeaguePrize}) SetActive(*g, false);
     SetActive(objMainScoresBack, false);
@@ -170,6 +171,8 @@ void WidgetStrikeEnded::Update() {
     MenuWidget::Update();
     if (engine::ui::Panel* m = contMain.Get()) m->alpha = ShowPercent;
     if (!m_pagesShown) return;
+    if (m_pagesShownAt < 0) m_pagesShownAt = engine::Time::unscaledTime;
+    if (AutoAnswer && engine::Time::unscaledTime - m_pagesShownAt >= AutoAnswerDelay) btnToHangar_Clicked();
     if (engine::ui::Panel* c = ScoreContainer.Get()) {
         const engine::Vector2 target(static_cast<float>(ScoreContainerDesPosx * PageNo), 0);
         c->anchoredPosition =

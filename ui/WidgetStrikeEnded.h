@@ -63,6 +63,11 @@ public:
     void btnToHangar_Clicked();
     void btnPlayAgain_Clicked();
 
+    /// Test and bot runs: the to-hangar button is pressed by itself this many seconds of
+    /// real time after the results have been shown.
+    static inline bool AutoAnswer = false;
+    static inline float AutoAnswerDelay = 1.5f;
+
     /// Bookings made by this screen (one per mission run).
     int Bookings() const { return m_bookings; }
 
@@ -75,4 +80,5 @@ private:
     int m_bookings = 0;
     bool m_leaving = false;
     bool m_pagesShown = false;
+    double m_pagesShownAt = -1;
 };

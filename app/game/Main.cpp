@@ -31,6 +31,7 @@
 #include "platform/sdl/SdlPlatform.h"
 #include "ui/IncomingMessage.h"
 #include "ui/WidgetChangeName.h"
+#include "ui/WidgetStrikeEnded.h"
 #include "ui/WidgetTutorial.h"
 
 #include <cstdio>
@@ -95,6 +96,7 @@ int main(int argc, char** argv) {
     IncomingMessage::AutoAnswer = opt.autopilot;
     WidgetChangeName::AutoAnswer = opt.autopilot;
     GUITutorialHand::AutoAnswer = opt.autopilot;
+    WidgetStrikeEnded::AutoAnswer = opt.autopilot;
     if (opt.data) engine::Files::SetDataPath(*opt.data);
     if (opt.root) engine::Files::SetPersistentDataPath(*opt.root);
     engine::Files::PrepareForWrites();

@@ -80,6 +80,25 @@ TEST(TutorialRunTest, ANewPlayerFliesTheTutorialToItsVictoryAndIsNotSentBack) {
     EXPECT_EQ(again.out.find("[tutorial]"), std::string::npos);
 }
 
+// The whole first start in one run: splash, tutorial, the results paid and left by
+// themselves, and the hangar, with the tutorial's prize in the stored profile.
+TEST(TutorialRunTest, ANewPlayerGoesFromTheSplashThroughTheTutorialAndItsResultsToTheHangar) {
+    testing_support::TempDir root;
+    testing_support::GameRun run = testing_support::RunHeadlessGame(
+        "--root " + root.path() + " --offline --seed 7 --autopilot --trace section" +
+        " --until section=Home --max-seconds 300 --dump-profile");
+    ASSERT_EQ(run.status, 0) << run.out;
+    const size_t results = run.out.find("[section] StrikeEnd");
+    const size_t home = run.out.find("[section] Home");
+    ASSERT_NE(results, std::string::npos) << run.out;
+    ASSERT_NE(home, std::string::npos) << run.out;
+    EXPECT_LT(results, home);
+    // A new profile starts with 1000; the tutorial's booking pays on top.
+    std::smatch money;
+    ASSERT_TRUE(std::regex_search(run.out, money, std::regex(R"re("money":(\d+))re"))) << run.out;
+    EXPECT_GT(std::stoi(money[1]), 1000) << run.out;
+}
+
 // Pictures of the first message, of the lock and weapon hints, and of the name popup over the last message.
 TEST(TutorialRunTest, TheOffscreenPicturesOfTheTutorialAreWritten) {
     // Without the autopilot the first message waits for a tap: the game clock stands still under it.
