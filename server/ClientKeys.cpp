@@ -1,5 +1,7 @@
 #include "server/ClientKeys.h"
 
+#include "server/Ids.h"
+
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
@@ -54,13 +56,7 @@ std::string ClientKeys::Hash(std::string_view key) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int len = 0;
     EVP_Digest(key.data(), key.size(), digest, &len, EVP_sha256(), nullptr);
-    static const char kHex[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < len; ++i) {
-        out.push_back(kHex[digest[i] >> 4]);
-        out.push_back(kHex[digest[i] & 15]);
-    }
-    return out;
+    return HexText(std::string_view(reinterpret_cast<const char*>(digest), len));
 }
 
 bool ClientKeys::Matches(std::string_view key, std::string_view storedHash) {

@@ -1,5 +1,7 @@
 #include "server/GameServer.h"
 
+#include "server/Ids.h"
+
 #include "server/AddressPage.h"
 #include "server/HttpFront.h"
 
@@ -66,13 +68,7 @@ std::string Fingerprint(std::string_view method, std::string_view path, std::str
     EVP_DigestUpdate(ctx, clientKey.data(), clientKey.size());
     EVP_DigestFinal_ex(ctx, digest, &len);
     EVP_MD_CTX_free(ctx);
-    static const char kHex[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < len; ++i) {
-        out.push_back(kHex[digest[i] >> 4]);
-        out.push_back(kHex[digest[i] & 15]);
-    }
-    return out;
+    return HexText(std::string_view(reinterpret_cast<const char*>(digest), len));
 }
 
 std::string Printable(std::string_view s) {

@@ -1,5 +1,7 @@
 #include "server/PgStorage.h"
 
+#include "server/Ids.h"
+
 #include <libpq-fe.h>
 #include <openssl/rand.h>
 
@@ -18,36 +20,7 @@ constexpr int kPruneEvery = 500;
 // together do not both make the tables.
 constexpr const char* kMigrationLock = "7262001";
 
-int64_t NowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
 
-std::string NewClientId() {
-    unsigned char bytes[12];
-    if (RAND_bytes(bytes, sizeof bytes) != 1) throw std::runtime_error("no random source");
-    static const char kHex[] = "0123456789abcdef";
-    std::string id;
-    for (unsigned char b : bytes) {
-        id.push_back(kHex[b >> 4]);
-        id.push_back(kHex[b & 15]);
-    }
-    return id;
-}
-
-// Reply bodies and debug values are bytes, not text in the database's encoding: they go as hex.
-std::string Hex(std::string_view bytes) {
-    static const char kHex[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (char ch : bytes) {
-        auto b = static_cast<unsigned char>(ch);
-        out.push_back(kHex[b >> 4]);
-        out.push_back(kHex[b & 15]);
-    }
-    return out;
-}
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -360,7 +333,8 @@ Reply PgStorage::ApplyOnce(std::string_view requestId, std::string_view fingerpr
         } else {
             Run(c, "UPDATE request_ids SET status = $2, content_type = $3, body = decode($4, 'hex'), key_record = $5 "
                    "WHERE id = $1",
-                {id, std::to_string(reply.Status), reply.ContentType, Hex(reply.Body), reply.KeyRecord});
+                // Reply bytes go as hex: they are not text in the database's encoding.
+                {id, std::to_string(reply.Status), reply.ContentType, HexText(reply.Body), reply.KeyRecord});
         }
         PruneWhenDue(c);
     }
@@ -585,7 +559,7 @@ int64_t PgStorage::Rank(int board, std::string_view id) {
 void PgStorage::AddDebugValue(std::string_view address, std::string_view value) {
     With(false, [&](Conn& c) {
         Run(c, "INSERT INTO debug_values (created, address, value) VALUES ($1, $2, decode($3, 'hex'))",
-            {std::to_string(NowMs()), std::string(address), Hex(value)});
+            {std::to_string(NowMs()), std::string(address), HexText(value)});
     });
 }
 

@@ -1,5 +1,7 @@
 #include "server/SqliteStorage.h"
 
+#include "server/Ids.h"
+
 #include <openssl/rand.h>
 #include <sqlite3.h>
 
@@ -21,24 +23,6 @@ constexpr int kPruneEvery = 500;
 constexpr int kCheckpointPages = 1000;
 constexpr int64_t kLogSizeLimitBytes = 4 * 1024 * 1024;
 
-int64_t NowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
-// Record ids: 24 lower-case hex digits from the system's secure random source.
-std::string NewClientId() {
-    unsigned char bytes[12];
-    if (RAND_bytes(bytes, sizeof bytes) != 1) throw std::runtime_error("no random source");
-    static const char kHex[] = "0123456789abcdef";
-    std::string id;
-    for (unsigned char b : bytes) {
-        id.push_back(kHex[b >> 4]);
-        id.push_back(kHex[b & 15]);
-    }
-    return id;
-}
 
 const char* BoardColumn(int board) { return board == 1 ? "wave" : "trophy"; }
 
