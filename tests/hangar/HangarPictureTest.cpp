@@ -2,6 +2,7 @@
 // the equipped fighter with its bombs and missiles on their pylons. The
 // picture is kept as a PNG in the build tree.
 #include "tests/common/SceneFixture.h"
+#include "tests/render/OffscreenWindow.h"
 
 #include "flow/HangarCamera.h"
 #include "flow/HangarFighter.h"
@@ -60,19 +61,9 @@ class HangarPicture : public testing_support::SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        platform::SdlOptions o;
-        o.width = 640;
-        o.height = 360;
-        o.fixedFrameSeconds = 1.0 / 60.0;
-        o.vsync = false;
-        window = std::make_unique<platform::SdlPlatform>(o);
         std::string error;
-        if (!window->Open(&error)) {
-            window.reset();
-            GTEST_SKIP() << "offscreen GL is not available here (" << error << "); the hangar picture is skipped";
-        }
-        Screen::qualityLevel = 2;
+        window = testing_support::OpenOffscreenWindow(640, 360, &error);
+        if (!window) GTEST_SKIP() << "offscreen GL is not available here (" << error << "); the hangar picture is skipped";
         savedFighters = CommonDB::Fighters;
         CommonDB::Fighters.assign(6, CommonDB::FighterData{});
         profile.fighter_id = 4;

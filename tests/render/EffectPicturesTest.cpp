@@ -2,6 +2,7 @@
 // showing the line where the ground cuts its quads, and far trails stay soft
 // ribbons a few pixels wide instead of breaking up into hard one-pixel lines.
 #include "tests/common/SceneFixture.h"
+#include "tests/render/OffscreenWindow.h"
 
 #include "content/models/Library.h"
 #include "content/models/MeshKit.h"
@@ -29,19 +30,9 @@ class EffectPictures : public testing_support::SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        platform::SdlOptions o;
-        o.width = 480;
-        o.height = 320;
-        o.fixedFrameSeconds = 1.0 / 60.0;
-        o.vsync = false;
-        window = std::make_unique<platform::SdlPlatform>(o);
         std::string error;
-        if (!window->Open(&error)) {
-            window.reset();
-            GTEST_SKIP() << "offscreen GL is not available here (" << error << ")";
-        }
-        Screen::qualityLevel = 2;
+        window = testing_support::OpenOffscreenWindow(480, 320, &error);
+        if (!window) GTEST_SKIP() << "offscreen GL is not available here (" << error << ")";
     }
     void TearDown() override {
         World::Clear();

@@ -2,6 +2,7 @@
 // a fighter in each weather, and the hangar with its fighter. Each picture is
 // checked for what must be in it and kept as a PNG in the build tree.
 #include "tests/common/SceneFixture.h"
+#include "tests/render/OffscreenWindow.h"
 
 #include "flow/LevelManager.h"
 #include "flow/Levels.h"
@@ -77,19 +78,9 @@ class RenderScene : public testing_support::SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        platform::SdlOptions o;
-        o.width = 640;
-        o.height = 360;
-        o.fixedFrameSeconds = 1.0 / 60.0;
-        o.vsync = false;
-        window = std::make_unique<platform::SdlPlatform>(o);
         std::string error;
-        if (!window->Open(&error)) {
-            window.reset();
-            GTEST_SKIP() << "offscreen GL is not available here (" << error << "); render tests skipped";
-        }
-        Screen::qualityLevel = 2;
+        window = testing_support::OpenOffscreenWindow(640, 360, &error);
+        if (!window) GTEST_SKIP() << "offscreen GL is not available here (" << error << "); render tests skipped";
     }
     void TearDown() override {
         World::Clear();
