@@ -85,7 +85,9 @@ public:
     engine::Color colSupport{0.35f, 0.65f, 1.0f, 1};
     engine::AnimationCurve BlinkCurve{{0, 1}, {0.25f, 0.25f}, {0.5f, 1}};
     engine::AnimationCurve curvNameScale{{0, 0.85f}, {1, 1}, {3, 1.1f}};
-    engine::AnimationCurve curvNameAlpha{{0, 0.8f}, {1, 1}};
+    // Names fade out beyond about 250 units and are gone past 375, so a crowd of far
+    // units reads as distances only instead of a pile of overlapping names.
+    engine::AnimationCurve curvNameAlpha{{0, 0}, {0.4f, 0}, {0.6f, 1}, {1, 1}};
     engine::Handle<engine::ui::Widget> texGoalIndic;
     float IndicPosX = 0.5f, IndicPosY = 0.5f;
     /// The marker icon shows only nearer than this; farther units show name and distance.
