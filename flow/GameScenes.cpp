@@ -28,6 +28,7 @@
 #include "services/PushManager.h"
 #include "services/RemoteConfigManager.h"
 #include "ui/GUIManager.h"
+#include "ui/GameSettings.h"
 #include "ui/Screens.h"
 
 using engine::GameObject;
@@ -96,6 +97,15 @@ void BuildGuiScene() {
     keep(GameObject::Create("PacketManager"))->AddComponent<PacketManager>();
     keep(GameObject::Create("SoundManager"))->AddComponent<SoundManager>();
     keep(GameObject::Create("RadioManager"))->AddComponent<RadioManager>();
+    // The settings' volumes scale the mix the managers are built with.
+    GameSettings::ApplyMusicVolume = [music = SoundManager::Me ? SoundManager::Me->BackgroundMusicMaxVolume : 0.75f](
+                                         float v) {
+        if (SoundManager::Me) SoundManager::Me->BackgroundMusicMaxVolume = music * v;
+    };
+    GameSettings::ApplyRadioVolume = [radio = RadioManager::Me ? RadioManager::Me->RadioVolume : 0.75f](float v) {
+        if (RadioManager::Me) RadioManager::Me->RadioVolume = radio * v;
+    };
+    GameSettings::ApplyStored();
     keep(GameObject::Create("AndroidPlugin"))->AddComponent<AndroidPlugin>();
     keep(GameObject::Create("RemoteConfigManager"))->AddComponent<RemoteConfigManager>();
     keep(GameObject::Create("PushManager"))->AddComponent<PushManager>();
