@@ -29,6 +29,8 @@
 #include "services/RemoteConfigManager.h"
 #include "ui/GUIManager.h"
 #include "ui/GameSettings.h"
+#include "ui/WidgetRateUs.h"
+#include "ui/WidgetSetting.h"
 #include "ui/Screens.h"
 
 using engine::GameObject;
@@ -106,6 +108,17 @@ void BuildGuiScene() {
         if (RadioManager::Me) RadioManager::Me->RadioVolume = radio * v;
     };
     GameSettings::ApplyStored();
+    WidgetSetting::OpenOutside = [](const std::string& what) {
+        AndroidPlugin* p = AndroidPlugin::Me;
+        if (!p) return;
+        if (what == "RateUs") p->RateUs();
+        else if (what == "ShowSupport") p->ShowSupport();
+        else if (what == "OurGames") p->OurGames();
+        else if (what == "ShowInstagramChannel") p->ShowInstagramChannel();
+    };
+    WidgetRateUs::OpenRating = [] {
+        if (AndroidPlugin::Me) AndroidPlugin::Me->RateUs();
+    };
     keep(GameObject::Create("AndroidPlugin"))->AddComponent<AndroidPlugin>();
     keep(GameObject::Create("RemoteConfigManager"))->AddComponent<RemoteConfigManager>();
     keep(GameObject::Create("PushManager"))->AddComponent<PushManager>();

@@ -12,20 +12,19 @@
 namespace {
 constexpr int kInputMethods = 6; // touch look, joystick, tilt, game pad, keyboard, mouse
 
+// A value that is already stored is not written again.
 void Store(const char* key, int value) {
+    if (engine::Prefs::GetInt(key, value + 1) == value) return;
     engine::Prefs::SetInt(key, value);
     engine::Prefs::Save();
 }
 void Store(const char* key, float value) {
+    if (engine::Prefs::GetFloat(key, value + 1) == value) return;
     engine::Prefs::SetFloat(key, value);
     engine::Prefs::Save();
 }
 float Volume(const char* key) { return std::clamp(engine::Prefs::GetFloat(key, 1.0f), 0.0f, 1.0f); }
 
-void ApplyGraphics(int level) {
-    engine::Screen::qualityLevel = level;
-    engine::Screen::renderHeightCap = level == 0 ? 480 : 720;
-}
 void ApplyWindowSize(int index) {
     const GameSettings::WindowSize s = GameSettings::kWindowSizes[static_cast<size_t>(index)];
     if (engine::Display::SetWindowSize) engine::Display::SetWindowSize(s.width, s.height);
@@ -34,7 +33,7 @@ void ApplyWindowSize(int index) {
 
 void GameSettings::ApplyStored() {
     using engine::Prefs;
-    if (Prefs::HasKey(kGraphics)) ApplyGraphics(Graphics());
+    ApplyQuality(QualityLevel(engine::Screen::qualityLevel));
     if (Prefs::HasKey(kWindowSize)) ApplyWindowSize(WindowSizeIndex());
     if (Prefs::HasKey(kFullScreen) && engine::Display::SetFullscreen) engine::Display::SetFullscreen(FullScreen());
     if (Prefs::HasKey(kFrameCap) && engine::Display::SetFrameCap) engine::Display::SetFrameCap(FrameCap());
@@ -61,11 +60,17 @@ void GameSettings::SetSensitivity(float value) { Store(kSensitivity, std::clamp(
 float GameSettings::DeadZone() { return std::clamp(engine::Prefs::GetFloat(kDeadZone, 0.0f), 0.0f, 0.5f); }
 void GameSettings::SetDeadZone(float value) { Store(kDeadZone, std::clamp(value, 0.0f, 0.5f)); }
 
-int GameSettings::Graphics() { return std::clamp(engine::Prefs::GetInt(kGraphics, 2), 0, 2); }
-void GameSettings::SetGraphics(int level) {
+int GameSettings::QualityLevel(int current) {
+    if (!engine::Prefs::HasKey(kGraphics)) return 2;
+    const int cond = engine::Prefs::GetInt(kGraphics, 0);
+    return cond >= 1 && cond <= 3 ? cond - 1 : current;
+}
+
+void GameSettings::ApplyQuality(int level) {
     level = std::clamp(level, 0, 2);
-    Store(kGraphics, level);
-    ApplyGraphics(level);
+    engine::Screen::qualityLevel = level;
+    // The render height is capped per quality level; the width keeps the aspect ratio.
+    engine::Screen::renderHeightCap = level == 0 ? 480 : 720;
 }
 
 bool GameSettings::FullScreen() { return engine::Prefs::GetInt(kFullScreen, 0) != 0; }

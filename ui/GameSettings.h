@@ -54,9 +54,12 @@ public:
     /// 0..0.5.
     static float DeadZone();
     static void SetDeadZone(float value);
-    /// 0 low, 1 medium, 2 high.
-    static int Graphics();
-    static void SetGraphics(int level);
+    /// The quality level 0..2 that the stored "Graphics" asks for: the graphics switch stores its
+    /// condition there (1 low, 2 medium, 3 high); high while nothing is stored; any other value
+    /// keeps `current`.
+    static int QualityLevel(int current = 2);
+    /// Sets the quality level and the render height that goes with it (not stored: the switch stores).
+    static void ApplyQuality(int level);
     static bool FullScreen();
     static void SetFullScreen(bool on);
     /// Index into kWindowSizes.

@@ -14,9 +14,13 @@
 #include "ui/GameColors.h"
 #include "ui/WidgetChangeName.h"
 #include "ui/WidgetExit.h"
+#include "ui/WidgetFreeHangarCam.h"
 #include "ui/WidgetHome.h"
 #include "ui/WidgetPause.h"
 #include "ui/WidgetPauseAmmo.h"
+#include "ui/WidgetPrivacyPolicy.h"
+#include "ui/WidgetRateUs.h"
+#include "ui/WidgetSetting.h"
 #include "ui/WidgetLoadScene.h"
 #include "ui/WidgetSplashScreen.h"
 #include "ui/WidgetStrike.h"
@@ -53,10 +57,14 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
     WidgetStrike* strike = screens::BuildStrike(Obj(sections));
     WidgetStrikeEnded* results = screens::BuildStrikeEnd(Obj(sections));
     WidgetWaiting4Spawn* wait = screens::BuildWait4Spawn(Obj(sections));
+    WidgetSetting* profile = screens::BuildProfile(Obj(sections));
+    WidgetFreeHangarCam* freeCam = screens::BuildFreeHangarCam(Obj(sections));
     WidgetExit* exit = screens::BuildExit(Obj(popups));
     WidgetChangeName* changeName = screens::BuildChangeName(Obj(popups));
     WidgetPause* pause = screens::BuildPause(Obj(popups));
     WidgetPauseAmmo* pauseAmmo = screens::BuildPauseAmmo(Obj(popups));
+    WidgetRateUs* rateUs = screens::BuildRateUs(Obj(popups));
+    WidgetPrivacyPolicy* privacy = screens::BuildPrivacyPolicy(Obj(popups));
 
     nav->SectionStructs = {
         {"Splash Screen", SECTION::SplashScreen, splash, SECTION::None},
@@ -65,12 +73,16 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
         {"Strike", SECTION::Strike, strike, SECTION::None},
         {"Strike End", SECTION::StrikeEnd, results, SECTION::None},
         {"Wait 4 Spawn", SECTION::Wait4Spawn, wait, SECTION::None},
+        {"Profile", SECTION::Profile, profile, SECTION::Home},
+        {"Free Hangar Cam", SECTION::FreeHangarCam, freeCam, SECTION::Home},
     };
     nav->PopupStructs = {
         {"Exit", POPUP::Exit, exit, POPUP::None},
         {"ChangeName", POPUP::ChangeName, changeName, POPUP::None},
         {"Pause Menu", POPUP::PauseMenu, pause, POPUP::None},
         {"Pause Buy Ammo", POPUP::Pause_BuyAmmo, pauseAmmo, POPUP::PauseMenu},
+        {"Rate Us", POPUP::RateUs, rateUs, POPUP::None},
+        {"Privacy Policy", POPUP::PrivacyPolicy, privacy, POPUP::None},
     };
 
     nav->SplashScreen = splash;
