@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/InvariantText.h"
+#include "engine/Script.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/Watch.h"
@@ -76,6 +77,17 @@ void GUIManager::Awake() {
     GuiCamera = nullptr;
     if (engine::GameObject* camera = gameObject()->FindChild("GUICamera")) GuiCamera = camera;
     AndroidPlugin::ShowToast = [](const std::string& text) { ShowToast(text, 1.0f); };
+    // "popup RateUs" in a timed-input script opens a popup by name, so pictures and
+    // scripted runs reach popups that the game opens only on later visits.
+    engine::Script::RegisterCommand("popup", [](const std::vector<std::string>& args, std::string& error) {
+        for (int i = 0; i <= static_cast<int>(POPUP::PrivacyPolicy); ++i)
+            if (!args.empty() && args[0] == PopupName(static_cast<POPUP>(i))) {
+                ShowPopupMessage(static_cast<POPUP>(i), args.size() > 1 ? args[1] : "");
+                return true;
+            }
+        error = "no popup named '" + (args.empty() ? std::string() : args[0]) + "'";
+        return false;
+    });
 }
 
 void GUIManager::OnDestroy() {

@@ -45,8 +45,11 @@ void GameSettings::ApplyStored() {
 }
 
 int GameSettings::InputMethod() {
-    const int m = engine::Prefs::GetInt(kInputMethod, 0);
-    return m >= 0 && m < kInputMethods ? m : 0;
+    // As the mission's input layer chooses without a stored method: the pad (which takes the keys too),
+    // or the look pad on a touch screen.
+    const int fallback = engine::Display::Touch() ? 0 : 3;
+    const int m = engine::Prefs::GetInt(kInputMethod, fallback);
+    return m >= 0 && m < kInputMethods ? m : fallback;
 }
 // The input layer reads the method when a mission starts and when the pause screen closes.
 void GameSettings::SetInputMethod(int method) { Store(kInputMethod, std::clamp(method, 0, kInputMethods - 1)); }

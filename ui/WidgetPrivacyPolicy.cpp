@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Shell.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/Panel.h"
 #include "ui/GUIManager.h"
 
@@ -16,6 +17,10 @@ void WidgetPrivacyPolicy::Update() {
 void WidgetPrivacyPolicy::SetData(const std::string& serializedData) {
     MenuWidget::SetData(serializedData);
     m_toWheel = DataField(0) == "spinWheel";
+    // Wrapped right-to-left lines are taken from the right end, so the first line reads first.
+    const bool rtl = GameDic::Lang && GameDic::Lang->LangAlign == Alignment::RightToLeft;
+    for (auto* l : {lblPage1.Get(), lblPage2.Get()})
+        if (l) l->rightToLeft = rtl;
     ShowPage(1);
 }
 

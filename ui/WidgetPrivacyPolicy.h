@@ -12,6 +12,8 @@ class WidgetPrivacyPolicy : public MenuWidget {
 public:
     engine::Handle<engine::ui::Panel> contMain;
     engine::Handle<engine::ui::Widget> contPage1, contPage2;
+    /// The two pages' texts (wrapped, so they follow the language's direction).
+    engine::Handle<engine::ui::Label> lblPage1, lblPage2;
 
     void Update() override;
     void SetData(const std::string& serializedData) override;

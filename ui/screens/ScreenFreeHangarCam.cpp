@@ -23,9 +23,10 @@ WidgetFreeHangarCam* BuildFreeHangarCam(GameObject* sections) {
     w->contLeft = left;
     eui::Panel* bottom = MakePanel(go, "Bottom", {0.5f, 0}, {0, 20}, {900, 64});
     Back(Obj(bottom), "panel", 0.6f);
-    MakeLabel(Obj(bottom), "Hint", "%freecam_hint%", 24, {0.5f, 0.5f}, {}, {860, 52}, eui::TextAlign::Center, false,
-              true)
-        ->color = kPale;
+    eui::Label* hint = MakeLabel(Obj(bottom), "Hint", "%freecam_hint%", 24, {0.5f, 0.5f}, {}, {860, 52},
+                                 eui::TextAlign::Center, false, true);
+    hint->color = kPale;
+    hint->wrap = false; // one line, shrunk to fit, in either direction
     w->contBottom = bottom;
     return w;
 }

@@ -23,7 +23,7 @@ WidgetPrivacyPolicy* BuildPrivacyPolicy(GameObject* popups) {
         ->color = kGold;
 
     eui::Panel* first = FullPanel(Obj(box), "Page1");
-    MakeLabel(Obj(first), "Text", "%privacy_text%", 26, {0.5f, 0.5f}, {0, 40}, {680, 150}, eui::TextAlign::Center, false,
+    w->lblPage1 = MakeLabel(Obj(first), "Text", "%privacy_text%", 26, {0.5f, 0.5f}, {0, 40}, {680, 150}, eui::TextAlign::Center, false,
               true);
     MakeButton(Obj(first), "MoreInfo", "button blue", "%privacy_more%", {0.5f, 0}, {-170, 124}, {300, 60},
                Call(w, &WidgetPrivacyPolicy::btnMoreInfo_Clicked));
@@ -36,7 +36,7 @@ WidgetPrivacyPolicy* BuildPrivacyPolicy(GameObject* popups) {
     w->contPage1 = first;
 
     eui::Panel* second = FullPanel(Obj(box), "Page2");
-    MakeLabel(Obj(second), "Text", "%privacy_more_text%", 22, {0.5f, 0.5f}, {0, 30}, {680, 250},
+    w->lblPage2 = MakeLabel(Obj(second), "Text", "%privacy_more_text%", 22, {0.5f, 0.5f}, {0, 30}, {680, 250},
               eui::TextAlign::Center, false, true);
     MakeButton(Obj(second), "Back", "button gray", "%btn_back%", {0.5f, 0}, {0, 34}, {300, 72},
                Call(w, &WidgetPrivacyPolicy::btnBack_Clicked));

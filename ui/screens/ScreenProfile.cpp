@@ -30,13 +30,14 @@ void ProfilePage(WidgetSetting* w, GameObject* main) {
     eui::Panel* page = Page(w, main, WidgetSetting::TAB::Profile, "contProfile");
     // The pilot's card.
     eui::Panel* card = MakePanel(Obj(page), "Card", {0, 0.5f}, {20, 0}, {560, 500});
-    Back(Obj(card), "panel light", 0.7f);
+    Back(Obj(card), "panel light", 0.9f);
     eui::Button* avatar = MakeButton(Obj(card), "AvatarBig", "frame", "", {0, 1}, {24, -24}, {200, 200},
                                      Call(w, &WidgetSetting::btnAvatar_Clicked));
     avatar->type = eui::SpriteType::Simple;
     w->icnAvatarBig = MakeSprite(Obj(avatar), "Picture", "Pilot 0", {0.5f, 0.5f}, {}, {184, 184});
+    // The navigator hands the name over already shaped, as the top bar shows it.
     w->lblUserName = MakeLabel(Obj(card), "UserName", "", 32, {0, 1}, {244, -34}, {296, 48}, eui::TextAlign::Left,
-                               true, true);
+                               true, false);
     MakeLabel(Obj(card), "UserIDCaption", "%set_player_id%", 20, {0, 1}, {244, -88}, {296, 28}, eui::TextAlign::Left,
               false, true)
         ->color = kPale;
@@ -89,7 +90,7 @@ void ProfilePage(WidgetSetting* w, GameObject* main) {
 
 void AvatarPage(WidgetSetting* w, GameObject* main) {
     eui::Panel* page = Page(w, main, WidgetSetting::TAB::Avatar, "contAvatar");
-    Back(Obj(page), "panel light", 0.6f);
+    Back(Obj(page), "panel light", 0.9f);
     MakeLabel(Obj(page), "Title", "%set_avatar%", 34, {0.5f, 1}, {0, -36}, {800, 50}, eui::TextAlign::Center, true,
               true)
         ->color = kGold;
@@ -107,7 +108,7 @@ void AvatarPage(WidgetSetting* w, GameObject* main) {
 
 void SaveRestorePage(WidgetSetting* w, GameObject* main) {
     eui::Panel* page = Page(w, main, WidgetSetting::TAB::SaveRestore, "contSaveRestore");
-    Back(Obj(page), "panel light", 0.6f);
+    Back(Obj(page), "panel light", 0.9f);
     MakeLabel(Obj(page), "Title", "%set_restore%", 34, {0.5f, 1}, {0, -36}, {800, 50}, eui::TextAlign::Center, true,
               true)
         ->color = kGold;

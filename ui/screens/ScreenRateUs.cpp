@@ -21,8 +21,10 @@ WidgetRateUs* BuildRateUs(GameObject* popups) {
               true)
         ->color = kGold;
     MakeSprite(Obj(box), "Star", "icon star", {0.5f, 1}, {0, -110}, {64, 64});
-    w->lblText = MakeLabel(Obj(box), "Text", "", 24, {0.5f, 0.5f}, {0, -14}, {580, 80}, eui::TextAlign::Center, false,
+    // One line, shrunk to fit: a Latin game name inside right-to-left text must not break across lines.
+    w->lblText = MakeLabel(Obj(box), "Text", "", 24, {0.5f, 0.5f}, {0, -14}, {600, 60}, eui::TextAlign::Center, false,
                            true);
+    w->lblText->wrap = false;
     MakeButton(Obj(box), "Later", "button gray", "%rate_later%", {0.5f, 0}, {-140, 34}, {240, 72},
                Call(w, &WidgetRateUs::btnLater_Clicked));
     MakeButton(Obj(box), "Rate", "button green", "%rate_now%", {0.5f, 0}, {140, 34}, {240, 72},

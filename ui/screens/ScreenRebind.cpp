@@ -17,7 +17,7 @@ namespace eui = engine::ui;
 void BuildRebindPage(WidgetSetting* w, GameObject* main) {
     eui::Panel* page = MakePanel(main, "contRebind", {0.5f, 0}, {0, 0}, {1220, 600});
     w->containers[static_cast<size_t>(WidgetSetting::TAB::Rebind)] = page;
-    Back(Obj(page), "panel light", 0.6f);
+    Back(Obj(page), "panel light", 0.9f);
     auto* r = Obj(page)->AddComponent<WidgetRebind>();
     w->rebind = r;
     MakeLabel(Obj(page), "Title", "%set_key_bindings%", 32, {0.5f, 1}, {0, -12}, {800, 46}, eui::TextAlign::Center,
@@ -47,10 +47,13 @@ void BuildRebindPage(WidgetSetting* w, GameObject* main) {
                Call(r, &WidgetRebind::ResetToDefaults));
 
     // The wait for a press covers the page, so nothing else is pressed meanwhile.
-    eui::Panel* waiting = FullPanel(Obj(page), "Waiting", Color(0, 0, 0, 0.7f));
-    MakeLabel(Obj(waiting), "Text", "%set_press_key%", 32, {0.5f, 0.5f}, {}, {900, 120}, eui::TextAlign::Center, true,
-              true)
-        ->color = kGold;
+    eui::Panel* waiting = FullPanel(Obj(page), "Waiting", Color(0, 0, 0, 0.6f));
+    eui::Panel* box = MakePanel(Obj(waiting), "Box", {0.5f, 0.5f}, {}, {900, 150});
+    Back(Obj(box), "panel", 1.0f);
+    eui::Label* text = MakeLabel(Obj(box), "Text", "%set_press_key%", 32, {0.5f, 0.5f}, {}, {860, 120},
+                                 eui::TextAlign::Center, true, true);
+    text->color = kGold;
+    text->wrap = false;
     r->objWaiting = waiting;
     Obj(waiting)->SetActive(false);
 }

@@ -74,7 +74,7 @@ GUIOnOffSetting* Toggle(GameObject* column, int index, const char* caption, cons
 GameObject* Column(GameObject* page, int i, const char* title) {
     eui::Panel* c = MakePanel(page, std::string("Column") + std::to_string(i), {0.5f, 1},
                               {(static_cast<float>(i) - 1) * (kColumnWidth + 12), -6}, {kColumnWidth, 524});
-    Back(Obj(c), "panel light", 0.55f);
+    Back(Obj(c), "panel light", 0.9f);
     MakeLabel(Obj(c), "Title", title, 28, {0.5f, 1}, {0, -10}, {kColumnWidth - 20, 38}, eui::TextAlign::Center, true,
               true)
         ->color = kGold;
