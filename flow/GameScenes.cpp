@@ -99,15 +99,19 @@ void BuildGuiScene() {
     keep(GameObject::Create("PacketManager"))->AddComponent<PacketManager>();
     keep(GameObject::Create("SoundManager"))->AddComponent<SoundManager>();
     keep(GameObject::Create("RadioManager"))->AddComponent<RadioManager>();
-    // The settings' volumes scale the mix the managers are built with.
-    GameSettings::ApplyMusicVolume = [music = SoundManager::Me ? SoundManager::Me->BackgroundMusicMaxVolume : 0.75f](
-                                         float v) {
-        if (SoundManager::Me) SoundManager::Me->BackgroundMusicMaxVolume = music * v;
+    // The settings' volumes scale the mix the managers are built with (their field defaults).
+    GameSettings::ApplyMusicVolume = [](float v) {
+        if (SoundManager::Me) SoundManager::Me->BackgroundMusicMaxVolume = 0.75f * v;
     };
-    GameSettings::ApplyRadioVolume = [radio = RadioManager::Me ? RadioManager::Me->RadioVolume : 0.75f](float v) {
-        if (RadioManager::Me) RadioManager::Me->RadioVolume = radio * v;
+    GameSettings::ApplyRadioVolume = [](float v) {
+        if (RadioManager::Me) RadioManager::Me->RadioVolume = 0.75f * v;
     };
-    GameSettings::ApplyStored();
+    // The scene is built in one batch: the managers are awake once it has loaded.
+    static int s_applySettings = 0;
+    s_applySettings = engine::SceneManager::AddSceneLoadedHook([](const std::string&) {
+        engine::SceneManager::RemoveSceneLoadedHook(s_applySettings);
+        GameSettings::ApplyStored();
+    });
     WidgetSetting::OpenOutside = [](const std::string& what) {
         AndroidPlugin* p = AndroidPlugin::Me;
         if (!p) return;

@@ -79,10 +79,10 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
     nav->PopupStructs = {
         {"Exit", POPUP::Exit, exit, POPUP::None},
         {"ChangeName", POPUP::ChangeName, changeName, POPUP::None},
-        {"Pause Menu", POPUP::PauseMenu, pause, POPUP::None},
-        {"Pause Buy Ammo", POPUP::Pause_BuyAmmo, pauseAmmo, POPUP::PauseMenu},
         {"Rate Us", POPUP::RateUs, rateUs, POPUP::None},
         {"Privacy Policy", POPUP::PrivacyPolicy, privacy, POPUP::None},
+        {"Pause Menu", POPUP::PauseMenu, pause, POPUP::None},
+        {"Pause Buy Ammo", POPUP::Pause_BuyAmmo, pauseAmmo, POPUP::PauseMenu},
     };
 
     nav->SplashScreen = splash;
