@@ -154,7 +154,9 @@ void PacketManager::OnReply(unsigned long long serial, const platform::HttpResul
     if (PacketQueue.empty() || PacketQueue.front().Serial != serial) return;
     const int code = result.Status;
     const bool ok = code == 200 && result.Ok();
-    const std::string& text = ok ? result.Body : result.Error;
+    // A refusal's reason comes in its body (short, and never a secret): it goes into the log with the status.
+    const bool refused = code >= 400 && code < 500 && !result.Body.empty();
+    const std::string text = ok ? result.Body : refused ? result.Error + ": " + result.Body.substr(0, 300) : result.Error;
 
     Packet& head = PacketQueue.front();
     const std::string action = LogAction(head.Url);
