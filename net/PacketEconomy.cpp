@@ -28,6 +28,11 @@ void Toast(Dic key) {
     if (PacketManager::ShowToast) PacketManager::ShowToast(key);
 }
 
+void Toast(Dic key, int value) {
+    if (PacketManager::ShowToastValue) PacketManager::ShowToastValue(key, value);
+    else Toast(key);
+}
+
 const CommonDB::AmmoData* AmmoRow(int id) {
     if (id < 0 || id >= static_cast<int>(CommonDB::Ammos.size())) return nullptr;
     return &CommonDB::Ammos[static_cast<size_t>(id)];
@@ -255,7 +260,7 @@ void PacketManager::ShopGiftRedeem(const std::string& giftcode) {
     if (code == Lower(c->gift_code)) {
         Toast(Dic::gift_used);
     } else if (code == Lower(CommonDB::GiftCode)) {
-        Toast(Dic::gift_success);
+        Toast(Dic::gift_success, CommonDB::GiftGold.Val());
         Add(c->gold, CommonDB::GiftGold.Val());
         c->gift_code = code;
         VeltraAnalytics::AddTag("shop_gift_gold", CommonDB::GiftGold);
@@ -304,7 +309,7 @@ void PacketManager::ShopInvRedeem(int64_t inviteID) {
         }
         GameClient* live = Live();
         if (!live) return;
-        Toast(Dic::inv_success);
+        Toast(Dic::inv_success, prize);
         live->inv_redeem = true;
         Add(live->gold, prize);
         ClientUpdate(std::vector<std::string>{"gold", "inv_redeem"});

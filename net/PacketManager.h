@@ -73,6 +73,8 @@ public:
     static inline std::function<void()> ShowNoConnection;
     /// Shows a dictionary text as a toast.
     static inline std::function<void(Dic key)> ShowToast;
+    /// Shows a dictionary text with one number put in ("{0:N0}"); ShowToast without it.
+    static inline std::function<void(Dic key, int value)> ShowToastValue;
     /// After a restored profile took over: the profile-finished step again and the settings screen closes.
     static inline std::function<void()> OnClientRestored;
     /// The restore was refused on the device (own code) or by the server: the screen may close.

@@ -33,6 +33,10 @@ protected:
         PacketManager::Clear();
         PacketManager::Now = [] { return kNow; };
         PacketManager::ShowToast = [this](Dic key) { toasts.push_back(key); };
+        PacketManager::ShowToastValue = [this](Dic key, int value) {
+            toasts.push_back(key);
+            toastValues.push_back(value);
+        };
         c = &Profile();
         c->gold = 1000;
         c->money = 100000;
@@ -41,6 +45,7 @@ protected:
     void TearDown() override {
         PacketManager::Now = nullptr;
         PacketManager::ShowToast = nullptr;
+        PacketManager::ShowToastValue = nullptr;
         PacketManager::Clear();
         NetFixture::TearDown();
     }
@@ -51,6 +56,8 @@ protected:
     }
     GameClient* c = nullptr;
     std::vector<Dic> toasts;
+    /// The numbers put into the toasts that show one.
+    std::vector<int> toastValues;
 };
 
 TEST_F(Economy, EachOperationChangesTheProfileAndSendsItsKeys) {
@@ -221,6 +228,7 @@ TEST_F(Economy, GiftCodePaysOnceInAnyLetterCase) {
     PacketManager::ShopGiftRedeem("not-the-code");
     EXPECT_EQ(c->gold.Val(), CommonDB::GiftGold.Val());
     EXPECT_EQ(toasts, (std::vector<Dic>{Dic::gift_success, Dic::gift_used, Dic::gift_incorrect}));
+    EXPECT_EQ(toastValues, std::vector<int>{CommonDB::GiftGold.Val()}) << "the success names the gold";
     EXPECT_EQ(SentKeys(), (std::set<std::string>{"gold", "gift_code"}));
 }
 
@@ -293,6 +301,7 @@ TEST_F(Economy, InviteIsCheckedOnTheDeviceFirstAndPaysOnlyWhenTheServerAgreed) {
             EXPECT_TRUE(PacketManager::PacketQueue.empty());
         }
     }
+    EXPECT_EQ(toastValues, std::vector<int>{CommonDB::InviteRedeemGold.Val()}) << "the success names the gold";
     toasts.clear();
     PacketManager::Clear();
     PacketManager::ShopInvRedeem(78);
