@@ -98,6 +98,8 @@ TEST_F(Economy, EachOperationChangesTheProfileAndSendsItsKeys) {
          [](GameClient& p) { return p.energy_time.Val() == kNow - 8 * 900; }, {"energy_time", "gold"}},
         {"MissionStart", [] { PacketManager::MissionStart(); },
          [](GameClient& p) { return p.energy_time.Val() == kNow - 8 * 900 + 900; }, {"energy_time"}},
+        {"ShopAdReward", [] { PacketManager::ShopAdReward(ADReason::SpinWheel, 3, 4); },
+         [](GameClient& p) { return p.ammo_data[3].Ammo.Val() == 4; }, {"gold", "money", "ammo_data"}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
