@@ -12,8 +12,20 @@ void PushManager::Awake() {
         return;
     }
     Me = this;
-    VeltraDebug::Log("Push service: none on this platform (id " + CommonDB::OneSignalId + ")",
-                     DebugMODE::ExtendedDebug);
+    m_service = MakeService ? MakeService() : nullptr;
+    if (!m_service) {
+        VeltraDebug::Log("Push service: none on this platform (id " + CommonDB::OneSignalId + ")",
+                         DebugMODE::ExtendedDebug);
+        return;
+    }
+    try {
+        engine::Handle<PushManager> self(this);
+        m_service->Start(CommonDB::OneSignalId, [self](const std::string& playerId) {
+            if (PushManager* me = self.Get()) me->OnPlayerId(playerId);
+        });
+    } catch (const std::exception& e) {
+        VeltraDebug::UnableTo("start the push service", e.what());
+    }
 }
 
 void PushManager::OnDestroy() {
@@ -21,7 +33,9 @@ void PushManager::OnDestroy() {
 }
 
 void PushManager::OnPlayerId(const std::string& playerId) {
+    if (playerId.empty()) return;
     try {
+        if (m_service) m_service->ClearNotifications();
         if (StorePlayerId) StorePlayerId(playerId);
         VeltraDebug::Log("Player Id is: " + playerId);
     } catch (const std::exception& e) {
