@@ -32,11 +32,23 @@ void PushManager::OnDestroy() {
     if (Me == this) Me = nullptr;
 }
 
+void PushManager::Update() {
+    if (m_pendingId.empty()) return;
+    if (StorePlayerId && StorePlayerId(m_pendingId)) {
+        VeltraDebug::Log("Player Id is: " + m_pendingId);
+        m_pendingId.clear();
+    }
+}
+
 void PushManager::OnPlayerId(const std::string& playerId) {
     if (playerId.empty()) return;
     try {
         if (m_service) m_service->ClearNotifications();
-        if (StorePlayerId) StorePlayerId(playerId);
+        // The service may answer before the profile has loaded: the id waits for it.
+        if (!StorePlayerId || !StorePlayerId(playerId)) {
+            m_pendingId = playerId;
+            return;
+        }
         VeltraDebug::Log("Player Id is: " + playerId);
     } catch (const std::exception& e) {
         VeltraDebug::UnableTo("store the push player id", e.what());

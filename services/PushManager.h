@@ -24,14 +24,17 @@ public:
     static inline PushManager* Me = nullptr;
     /// The device's push service; unset on the desktop, which has none.
     static inline std::function<std::shared_ptr<PushService>()> MakeService;
-    /// Stores the id in the profile and queues its update; set up by the boot.
-    static inline std::function<void(const std::string& playerId)> StorePlayerId;
+    /// Stores the id in the profile and queues its update; false while there is no profile yet. Set up by the boot.
+    static inline std::function<bool(const std::string& playerId)> StorePlayerId;
 
     void Awake() override;
     void OnDestroy() override;
+    /// Hands on an id that came before the profile was there.
+    void Update() override;
     /// The service reported the device's id; an empty id changes nothing.
     void OnPlayerId(const std::string& playerId);
 
 private:
     std::shared_ptr<PushService> m_service;
+    std::string m_pendingId;
 };

@@ -8,6 +8,7 @@
 #include "engine/math/Vector3.h"
 #include "net/PacketManager.h"
 #include "ui/WidgetHome.h"
+#include "ui/WidgetLoadScene.h"
 #include "ui/WidgetHousePromo.h"
 #include "ui/WidgetWheelOfFortune.h"
 #include "services/VideoADManager.h"
@@ -89,6 +90,7 @@ void GUILoadingAd::WireAds() {
     // A device build puts its ad SDK here first; the desktop shows its own promotions.
     if (!VideoADManager::MakeTapsellSdk)
         VideoADManager::MakeTapsellSdk = [] { return std::make_shared<HousePromoAds>(); };
+    WidgetLoadScene::CountMissionPlay = [] { ++VideoADManager::MissionPlayCounter; };
     MenuLinks::ReloadAds = [] {
         if (!VideoADManager::Me) return;
         VideoADManager::Me->ReloadALLSystems();
