@@ -11,6 +11,7 @@
 #include "net/PacketManager.h"
 #include "services/AndroidPlugin.h"
 #include "services/PushManager.h"
+#include "ui/GUILoadingAd.h"
 #include "ui/GUIManager.h"
 #include "ui/WidgetLoadScene.h"
 
@@ -35,6 +36,7 @@ void ServiceLinks::Wire() {
         PacketManager::ClientUpdate(std::vector<std::string>{"notif_id"});
         return true;
     };
+    GUILoadingAd::WireAds();
     SoundManager::InStrike = [] { return GameManager::GameMode == GameMODE::Strike; };
     SoundManager::DogfightMeasure = [] { return Player::Me ? Player::Me->DFCPercent : 0.0f; };
     if (engine::RunOptions::dumpProfile) {

@@ -76,11 +76,11 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
     nav->PopupStructs = {
         {"Exit", POPUP::Exit, exit, POPUP::None},
         {"ChangeName", POPUP::ChangeName, changeName, POPUP::None},
-        {"Pause Menu", POPUP::PauseMenu, pause, POPUP::None},
-        {"Pause Buy Ammo", POPUP::Pause_BuyAmmo, pauseAmmo, POPUP::PauseMenu},
         {"Spinwheel", POPUP::Spinwheel, wheel, POPUP::None},
         {"FillEnergy", POPUP::FillEnergy, fillEnergy, POPUP::None},
         {"OurGames", POPUP::OurGames, ourGames, POPUP::None},
+        {"Pause Menu", POPUP::PauseMenu, pause, POPUP::None},
+        {"Pause Buy Ammo", POPUP::Pause_BuyAmmo, pauseAmmo, POPUP::PauseMenu},
     };
 
     nav->SplashScreen = splash;
@@ -89,7 +89,6 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
     nav->TopWidget = screens::BuildTopBar(rootObject);
     nav->LoadingAd = screens::BuildLoadingAd(rootObject)->gameObject();
     screens::BuildHousePromo(rootObject);
-    GUILoadingAd::WireAds();
     nav->ToastScreen = screens::BuildToast(rootObject);
 
     engine::ui::Panel* fpsLayer = FullPanel(rootObject, "FPS");
