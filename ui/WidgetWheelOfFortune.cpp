@@ -46,8 +46,9 @@ std::string WidgetWheelOfFortune::KindIcon(int kind) {
 int WidgetWheelOfFortune::DrawPrize(bool firstSpin) {
     if (firstSpin) return 0;
     engine::RandomSource& random = engine::Random::Menu();
-    if (random.Range(0, 40) == 0) return 0;
-    return random.Range(1, SWSections);
+    // Both ends of the range are drawn.
+    if (random.Range(0, 39) == 0) return 0;
+    return random.Range(1, SWSections - 1);
 }
 
 void WidgetWheelOfFortune::Awake() {
