@@ -7,6 +7,7 @@
 #include "engine/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Settings.h"
 #include "engine/ui/TextureWidget.h"
 #include "services/AndroidPlugin.h"
 
@@ -61,6 +62,12 @@ void WidgetHousePromo::Refresh() {
         lblSeconds->text = done ? "" : std::to_string(static_cast<int>(std::ceil(left)));
         show(engine::Handle<engine::GameObject>(lblSeconds->gameObject()), !done);
     }
+    // Right to left, the seconds follow the words on their left.
+    const bool rtl = engine::ui::Settings::rightToLeft;
+    for (auto* text : {&objRewardIn, &objCloseIn, &objRewardReady})
+        if (*text)
+            if (auto* w = (*text)->GetComponent<engine::ui::Widget>()) w->anchoredPosition.x = rtl ? 84.0f : 16.0f;
+    if (lblSeconds) lblSeconds->anchoredPosition.x = rtl ? 16.0f : 190.0f;
     show(objSkipCaption, !done);
     show(objCloseCaption, done);
     // An interstitial cannot be skipped; a rewarded one can, for nothing.

@@ -27,25 +27,25 @@ WidgetFillEnergy* BuildFillEnergy(GameObject* popups) {
     eui::Panel* meter = MakePanel(Obj(box), "Meter", {0.5f, 0.5f}, {0, 30}, {520, 70});
     MakeSprite(Obj(meter), "Icon", "icon energy", {0, 0.5f}, {30, 0}, {56, 56});
     auto* bar = Make<eui::ProgressBar>(Obj(meter), "Bar");
-    bar->PinTo({0, 0.5f}, {250, 0});
-    bar->sizeDelta = {360, 30};
+    bar->PinTo({0, 0.5f}, {100, 0});
+    bar->sizeDelta = {320, 30};
     bar->backSprite = "bar back";
     bar->fillSprite = "bar fill blue";
     w->barEnergy = bar;
-    w->lblEnergy = MakeLabel(Obj(meter), "Amount", "", 24, {1, 0.5f}, {-30, 0}, {70, 36}, eui::TextAlign::Center, true);
+    w->lblEnergy = MakeLabel(Obj(meter), "Amount", "", 24, {1, 0.5f}, {}, {90, 36}, eui::TextAlign::Center, true);
 
     eui::Button* gold = MakeButton(Obj(box), "ChargeAll", "button orange", "", {0.5f, 0}, {-145, 50}, {270, 96},
                                    Call(w, &WidgetFillEnergy::btnChargeAll_Clicked));
-    MakeLabel(Obj(gold), "Label", "%energy_refill%", 22, {0.5f, 1}, {0, -24}, {250, 34}, eui::TextAlign::Center, true,
+    MakeLabel(Obj(gold), "Label", "%energy_refill%", 22, {0.5f, 1}, {0, -8}, {250, 34}, eui::TextAlign::Center, true,
               true);
-    MakeSprite(Obj(gold), "Gold", "icon gold", {0.5f, 0}, {-26, 28}, {34, 34});
-    w->lblPrice = MakeLabel(Obj(gold), "Price", "5", 26, {0.5f, 0}, {22, 28}, {70, 36}, eui::TextAlign::Left, true);
+    MakeSprite(Obj(gold), "Gold", "icon gold", {0.5f, 0}, {-24, 10}, {34, 34});
+    w->lblPrice = MakeLabel(Obj(gold), "Price", "5", 26, {0.5f, 0}, {30, 8}, {60, 36}, eui::TextAlign::Left, true);
 
     eui::Button* video = MakeButton(Obj(box), "Video", "button green", "", {0.5f, 0}, {145, 50}, {270, 96},
                                     Call(w, &WidgetFillEnergy::btnAd_Clicked));
-    MakeLabel(Obj(video), "Label", "%shop_watch_video%", 22, {0.5f, 1}, {0, -24}, {250, 34}, eui::TextAlign::Center,
+    MakeLabel(Obj(video), "Label", "%shop_watch_video%", 22, {0.5f, 1}, {0, -8}, {250, 34}, eui::TextAlign::Center,
               true, true);
-    MakeLabel(Obj(video), "Free", "%lbl_free%", 24, {0.5f, 0}, {0, 28}, {200, 36}, eui::TextAlign::Center, true, true)
+    MakeLabel(Obj(video), "Free", "%lbl_free%", 24, {0.5f, 0}, {0, 8}, {200, 36}, eui::TextAlign::Center, true, true)
         ->color = kGold;
     go->SetActive(false);
     return w;

@@ -35,25 +35,25 @@ WidgetHousePromo* BuildHousePromo(GameObject* root) {
 
     eui::Panel* strip = MakePanel(go, "Strip", {0.5f, 0}, {0, 70}, {1280, 140});
     strip->background = Color(0, 0, 0, 0.55f);
-    w->lblName = MakeLabel(Obj(strip), "Name", "", 44, {0, 0.5f}, {380, 0}, {680, 64}, eui::TextAlign::Left, true,
+    w->lblName = MakeLabel(Obj(strip), "Name", "", 44, {0, 0.5f}, {60, 0}, {760, 64}, eui::TextAlign::Left, true,
                            true);
     w->lblName->color = kGold;
-    MakeButton(Obj(strip), "Store", "button green", "%our_install%", {1, 0.5f}, {-170, 0}, {260, 80},
+    MakeButton(Obj(strip), "Store", "button green", "%our_install%", {1, 0.5f}, {-60, 0}, {260, 80},
                Call(w, &WidgetHousePromo::btnGame_Clicked));
 
-    eui::Panel* corner = MakePanel(go, "Corner", {1, 1}, {-200, -60}, {380, 100});
+    eui::Panel* corner = MakePanel(go, "Corner", {1, 1}, {-30, -30}, {380, 100});
     Back(Obj(corner), "panel", 0.8f);
     auto state = [&](const char* name, const char* key) {
-        return Obj(MakeLabel(Obj(corner), name, key, 22, {0, 0.5f}, {100, 0}, {180, 60}, eui::TextAlign::Center,
+        return Obj(MakeLabel(Obj(corner), name, key, 22, {0, 0.5f}, {16, 0}, {170, 60}, eui::TextAlign::Center,
                              true, true));
     };
     w->objRewardIn = state("RewardIn", "%promo_reward_in%");
     w->objCloseIn = state("CloseIn", "%promo_close_in%");
     w->objRewardReady = state("RewardReady", "%promo_reward_ready%");
-    w->lblSeconds = MakeLabel(Obj(corner), "Seconds", "5", 40, {0, 0.5f}, {230, 0}, {70, 60}, eui::TextAlign::Center,
+    w->lblSeconds = MakeLabel(Obj(corner), "Seconds", "5", 40, {0, 0.5f}, {190, 0}, {60, 60}, eui::TextAlign::Center,
                               true);
     w->lblSeconds->color = kGold;
-    eui::Button* close = MakeButton(Obj(corner), "Close", "button red", "", {1, 0.5f}, {-56, 0}, {96, 70},
+    eui::Button* close = MakeButton(Obj(corner), "Close", "button red", "", {1, 0.5f}, {-14, 0}, {100, 70},
                                     Call(w, &WidgetHousePromo::btnClose_Clicked));
     w->objSkipCaption = Obj(MakeLabel(Obj(close), "Skip", "%promo_skip%", 20, {0.5f, 0.5f}, {0, 2}, {88, 60},
                                       eui::TextAlign::Center, true, true));

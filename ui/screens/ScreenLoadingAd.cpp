@@ -21,8 +21,9 @@ GUILoadingAd* BuildLoadingAd(GameObject* root) {
     auto* w = go->AddComponent<GUILoadingAd>();
     eui::Panel* box = MakePanel(go, "Box", {0.5f, 0.5f}, {}, {420, 220});
     Back(Obj(box), "popup");
-    w->Ring = Obj(MakeSprite(Obj(box), "Ring", "lock ring", {0.5f, 1}, {0, -78}, {90, 90}));
-    MakeLabel(Obj(box), "Label", "%lbl_loading%", 28, {0.5f, 0}, {0, 46}, {380, 44}, eui::TextAlign::Center, true,
+    // Pinned by its middle: it turns about it.
+    w->Ring = Obj(MakeSprite(Obj(box), "Ring", "lock ring", {0.5f, 0.5f}, {0, 25}, {90, 90}));
+    MakeLabel(Obj(box), "Label", "%lbl_loading%", 28, {0.5f, 0}, {0, 30}, {380, 44}, eui::TextAlign::Center, true,
               true)
         ->color = kPale;
     go->SetActive(false);

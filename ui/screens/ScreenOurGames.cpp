@@ -26,43 +26,43 @@ WidgetOurGames* BuildOurGames(GameObject* popups) {
         ->color = kGold;
 
     // The picture (16:9) in a frame; tapping it opens the game's store page.
-    eui::Button* frame = MakeButton(Obj(box), "Picture", "frame", "", {0.5f, 1}, {0, -284}, {672, 390},
+    eui::Button* frame = MakeButton(Obj(box), "Picture", "frame", "", {0.5f, 1}, {0, -96}, {656, 372},
                                     Call(w, &WidgetOurGames::btnPicture_Clicked));
     auto* picture = Make<eui::TextureWidget>(Obj(frame), "Texture");
     picture->PinTo({0.5f, 0.5f});
-    picture->sizeDelta = {656, 369};
+    picture->sizeDelta = {640, 360};
     w->txtPicture = picture;
     eui::Label* waiting = MakeLabel(Obj(frame), "Waiting", "%lbl_loading%", 26, {0.5f, 0.5f}, {}, {400, 40},
                                     eui::TextAlign::Center, true, true);
     w->objWaiting = Obj(waiting);
-    eui::Panel* prize = MakePanel(Obj(frame), "Prize", {1, 1}, {-80, -34}, {140, 52});
+    eui::Panel* prize = MakePanel(Obj(frame), "Prize", {1, 1}, {-16, -16}, {140, 52});
     Back(Obj(prize), "panel", 0.85f);
-    MakeSprite(Obj(prize), "Gold", "icon gold", {0, 0.5f}, {28, 0}, {36, 36});
-    w->lblPrize = MakeLabel(Obj(prize), "Amount", "+0", 26, {0, 0.5f}, {90, 0}, {84, 40}, eui::TextAlign::Left, true);
+    MakeSprite(Obj(prize), "Gold", "icon gold", {0, 0.5f}, {12, 0}, {36, 36});
+    w->lblPrize = MakeLabel(Obj(prize), "Amount", "+0", 26, {0, 0.5f}, {54, 0}, {80, 40}, eui::TextAlign::Left, true);
     w->lblPrize->color = kGold;
     w->objPrize = Obj(prize);
 
-    Icon(MakeButton(Obj(box), "Left", "button blue", "", {0, 1}, {76, -284}, {76, 110},
+    Icon(MakeButton(Obj(box), "Left", "button blue", "", {0, 1}, {60, -227}, {76, 110},
                     Call(w, &WidgetOurGames::btnLeft_Clicked)),
          "arrow left", {40, 40});
-    Icon(MakeButton(Obj(box), "Right", "button blue", "", {1, 1}, {-76, -284}, {76, 110},
+    Icon(MakeButton(Obj(box), "Right", "button blue", "", {1, 1}, {-60, -227}, {76, 110},
                     Call(w, &WidgetOurGames::btnRight_Clicked)),
          "arrow right", {40, 40});
 
-    w->lblName = MakeLabel(Obj(box), "Name", "", 28, {0.5f, 0}, {0, 136}, {640, 40}, eui::TextAlign::Center, true,
+    w->lblName = MakeLabel(Obj(box), "Name", "", 28, {0.5f, 0}, {0, 118}, {640, 40}, eui::TextAlign::Center, true,
                            true);
 
     // Under the name: one of the two install buttons, or the installed mark.
-    eui::Button* installPrize = MakeButton(Obj(box), "InstallPrize", "button green", "", {0.5f, 0}, {0, 62},
+    eui::Button* installPrize = MakeButton(Obj(box), "InstallPrize", "button green", "", {0.5f, 0}, {0, 24},
                                            {360, 80}, Call(w, &WidgetOurGames::btnInstall_Clicked));
     w->lblInstallPrize = MakeLabel(Obj(installPrize), "Label", "", 24, {0.5f, 0.5f}, {0, 2}, {340, 70},
                                    eui::TextAlign::Center, true, true);
     w->btnInstallPrize = installPrize;
-    w->btnInstall = MakeButton(Obj(box), "Install", "button blue", "%our_install%", {0.5f, 0}, {0, 62}, {300, 80},
+    w->btnInstall = MakeButton(Obj(box), "Install", "button blue", "%our_install%", {0.5f, 0}, {0, 24}, {300, 80},
                                Call(w, &WidgetOurGames::btnInstall_Clicked));
-    eui::Panel* installed = MakePanel(Obj(box), "Installed", {0.5f, 0}, {0, 62}, {300, 70});
-    MakeSprite(Obj(installed), "Check", "icon check", {0, 0.5f}, {36, 0}, {48, 48});
-    MakeLabel(Obj(installed), "Label", "%our_installed%", 26, {0, 0.5f}, {170, 0}, {220, 50}, eui::TextAlign::Left,
+    eui::Panel* installed = MakePanel(Obj(box), "Installed", {0.5f, 0}, {0, 30}, {300, 70});
+    MakeSprite(Obj(installed), "Check", "icon check", {0, 0.5f}, {30, 0}, {48, 48});
+    MakeLabel(Obj(installed), "Label", "%our_installed%", 26, {0, 0.5f}, {92, 0}, {200, 50}, eui::TextAlign::Left,
               true, true)
         ->color = kPale;
     w->objInstalled = Obj(installed);

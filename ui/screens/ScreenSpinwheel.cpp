@@ -31,17 +31,17 @@ WidgetWheelOfFortune* BuildSpinwheel(GameObject* popups) {
     GameObject* go = GameObject::Create("Spinwheel", popups);
     auto* w = go->AddComponent<WidgetWheelOfFortune>();
     eui::Panel* box = nullptr;
-    w->contMain = PopupFrame(go, &box, {1000, 600});
+    w->contMain = PopupFrame(go, &box, {1040, 600});
     CloseCross(Obj(box));
 
     // The wheel: section k sits 30k degrees clockwise of the pointer, so a turn
     // of 30k degrees brings it under the pointer.
-    eui::Panel* wheelArea = MakePanel(Obj(box), "Wheel", {0, 0.5f}, {270, -10}, {480, 480});
+    eui::Panel* wheelArea = MakePanel(Obj(box), "Wheel", {0, 0.5f}, {40, -10}, {480, 480});
     eui::Sprite* lamps = MakeSprite(Obj(wheelArea), "Lamps", "glow gold", {0.5f, 0.5f}, {}, {560, 560});
     lamps->depth = -2;
     w->backLamps = lamps;
     eui::Panel* spinner = MakePanel(Obj(wheelArea), "Spinner", {0.5f, 0.5f}, {}, {460, 460});
-    MakeSprite(Obj(spinner), "Disc", "frame gold", {0.5f, 0.5f}, {}, {460, 460}, eui::SpriteType::Sliced);
+    MakeSprite(Obj(spinner), "Disc", "radar back", {0.5f, 0.5f}, {}, {460, 460});
     MakeSprite(Obj(spinner), "Hub", "icon wheel", {0.5f, 0.5f}, {}, {120, 120});
     w->Spinner = Obj(spinner);
     for (int k = 0; k < WidgetWheelOfFortune::SWSections; ++k) {
@@ -49,30 +49,30 @@ WidgetWheelOfFortune* BuildSpinwheel(GameObject* popups) {
         const Vector2 at{160.0f * std::cos(angle), 160.0f * std::sin(angle)};
         eui::Panel* section = MakePanel(Obj(spinner), "Section" + std::to_string(k), {0.5f, 0.5f}, at, {96, 80});
         auto& c = w->WheelSections[static_cast<size_t>(k)];
-        c.icon = MakeSprite(Obj(section), "Icon", "icon gold", {0.5f, 1}, {0, -22}, {44, 44});
-        eui::Label* value = MakeLabel(Obj(section), "Value", "0", 20, {0.5f, 0}, {0, 14}, {96, 26},
+        c.icon = MakeSprite(Obj(section), "Icon", "icon gold", {0.5f, 1}, {}, {44, 44});
+        eui::Label* value = MakeLabel(Obj(section), "Value", "0", 20, {0.5f, 0}, {}, {96, 26},
                                       eui::TextAlign::Center, true);
         value->color = kGold;
         c.lblValue = value;
     }
-    MakeSprite(Obj(wheelArea), "Pointer", "arrow down", {0.5f, 1}, {0, 6}, {56, 56});
+    MakeSprite(Obj(wheelArea), "Pointer", "arrow down", {0.5f, 1}, {0, 18}, {56, 56});
 
     // The right column.
-    eui::Panel* right = MakePanel(Obj(box), "Right", {1, 0.5f}, {-250, 0}, {440, 560});
-    MakeLabel(Obj(right), "Title", "%wheel_title%", 36, {0.5f, 1}, {0, -50}, {420, 50}, eui::TextAlign::Center, true,
+    eui::Panel* right = MakePanel(Obj(box), "Right", {1, 0.5f}, {-60, -10}, {420, 500});
+    MakeLabel(Obj(right), "Title", "%wheel_title%", 36, {0.5f, 1}, {0, -10}, {400, 50}, eui::TextAlign::Center, true,
               true)
         ->color = kGold;
-    eui::Panel* prize = MakePanel(Obj(right), "Prize", {0.5f, 0.5f}, {0, 50}, {400, 200});
+    eui::Panel* prize = MakePanel(Obj(right), "Prize", {0.5f, 0.5f}, {0, 30}, {400, 200});
     MakeSprite(Obj(prize), "Glow", "glow gold", {0.5f, 0.5f}, {}, {220, 220})->depth = -1;
     MakeSprite(Obj(prize), "Gift", "icon gift", {0.5f, 0.5f}, {}, {140, 140});
     w->objWinPrize = Obj(prize);
-    eui::Label* later = MakeLabel(Obj(right), "ComeBackLater", "%wheel_come_back%", 26, {0.5f, 0.5f}, {0, 50},
+    eui::Label* later = MakeLabel(Obj(right), "ComeBackLater", "%wheel_come_back%", 26, {0.5f, 0.5f}, {0, 30},
                                   {400, 160}, eui::TextAlign::Center, false, true);
     later->color = kPale;
     w->objComebakLater = Obj(later);
-    w->objPrizeParticle = Effect(Obj(right), "PrizeParticle", {0.5f, 0.5f}, {0, 50}, {320, 320});
+    w->objPrizeParticle = Effect(Obj(right), "PrizeParticle", {0.5f, 0.5f}, {0, 30}, {320, 320});
 
-    eui::Panel* row = MakePanel(Obj(right), "MainRow", {0.5f, 0}, {0, 90}, {420, 90});
+    eui::Panel* row = MakePanel(Obj(right), "MainRow", {0.5f, 0}, {0, 20}, {420, 90});
     eui::Button* main = MakeButton(Obj(row), "Main", "button green", "", {0.5f, 0.5f}, {}, {260, 84},
                                    Call(w, &WidgetWheelOfFortune::btnMain_Clicked));
     w->btnMain = main;
