@@ -6,6 +6,9 @@
 #include "core/CommonDB.h"
 #include "engine/Files.h"
 #include "engine/Prefs.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/Widget.h"
+#include "engine/ui/Sprite.h"
 #include "net/PacketManager.h"
 #include "platform/http/Http.h"
 #include "services/AndroidPlugin.h"
@@ -212,6 +215,34 @@ TEST_F(VideoAds, TheFirstWheelSpinIsFreeAndWinsSectionZeroLaterOnesNeedAVideo) {
     WidgetHousePromo::Me->btnClose_Clicked();
     EXPECT_EQ(VeltraAnalytics::GetTag<int>("Request_VideoAD", 0), 1);
     EXPECT_EQ(credited.size(), 1u) << "the video pays the spin, not a prize";
+}
+
+TEST_F(VideoAds, TheWheelStopsWithThePrizeUnderThePointer) {
+    engine::ui::UiSystem::Install();
+    Start(MarketRegion::Iran, {ADSystem::Tapsell});
+    GUIManager::ShowPopupMessage(POPUP::Spinwheel, "");
+    Settle();
+    auto* wheel = GUIManager::Popup<WidgetWheelOfFortune>();
+    auto* pointer = wheel->gameObject()->FindByPath("Main/Box/Wheel/Pointer")->GetComponent<engine::ui::Widget>();
+    for (int prize : {0, 3, 7, 11}) {
+        wheel->Stage = WidgetWheelOfFortune::STAGE::ReadyToSpin;
+        wheel->Spin();
+        wheel->PrizeID = prize;
+        StepSeconds(12);
+        ASSERT_EQ(wheel->Stage, WidgetWheelOfFortune::STAGE::WheelSpinned);
+        engine::ui::UiSystem::LayoutAll(1280, 720);
+        const engine::Vector2 tip = pointer->screenRect().center();
+        int nearest = -1;
+        float best = 1e9f;
+        for (int k = 0; k < WidgetWheelOfFortune::SWSections; ++k) {
+            const float d = (wheel->WheelSections[k].icon->screenRect().center() - tip).magnitude();
+            if (d < best) best = d, nearest = k;
+        }
+        EXPECT_EQ(nearest, prize);
+        engine::Prefs::SetInt("LastWheelSpin", 0);
+        wheel->LastTimeWheelSpin = 0;
+    }
+    engine::ui::UiSystem::Reset();
 }
 
 TEST_F(VideoAds, LaterSpinsLandOnSectionZeroAboutOnceInForty) {
