@@ -65,12 +65,23 @@ protected:
             r.Error = "offline";
             done(r);
         };
-        // The advertised games' pictures, as a download would have left them.
+        // The advertised games' pictures, as a download from the server would have
+        // left them: the build's posters, or a terrain when they were not painted.
+        std::error_code ec;
+        const std::filesystem::path served =
+            std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / ".." / "data" / "Textures";
         for (size_t i = 0; i < CommonDB::OurGames.size(); ++i) {
-            auto file = OurGamePicture::PictureFile(CommonDB::OurGames[i].ImagePath);
+            const std::string& image = CommonDB::OurGames[i].ImagePath;
+            auto file = OurGamePicture::PictureFile(image);
             ASSERT_TRUE(file);
-            const std::vector<uint8_t> jpeg = content::TerrainJpeg(2 + static_cast<int>(i % 4), 0, 1024, 85);
-            ASSERT_TRUE(engine::Files::WriteAtomic(*file, std::string(jpeg.begin(), jpeg.end())));
+            std::string bytes;
+            if (auto poster = engine::Files::ReadText((served / image).lexically_normal().string())) {
+                bytes = *poster;
+            } else {
+                const std::vector<uint8_t> jpeg = content::TerrainJpeg(2 + static_cast<int>(i % 4), 0, 1024, 85);
+                bytes.assign(jpeg.begin(), jpeg.end());
+            }
+            ASSERT_TRUE(engine::Files::WriteAtomic(*file, bytes));
         }
         client->xp = 5000;
         client->gold = 240;
