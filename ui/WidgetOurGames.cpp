@@ -61,16 +61,23 @@ std::string OurGamePicture::PictureUrl(std::string_view imagePath) {
                    Arg(ServerManager::PortNo)});
 }
 
+namespace {
+
+std::vector<uint8_t> Black(int width, int height) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4, 0);
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    return rgba;
+}
+
+} // namespace
+
 OurGamePicture::OurGamePicture() : m_state(std::make_shared<State>()) {
     m_state->texture = std::make_shared<engine::ui::Texture>("OurGamePicture", kWidth, kHeight);
-    std::vector<uint8_t> black(static_cast<size_t>(kWidth) * kHeight * 4, 0);
-    for (size_t i = 3; i < black.size(); i += 4) black[i] = 255;
-    m_state->texture->SetPixels(black.data());
+    m_state->texture->SetPixels(Black(kWidth, kHeight).data());
 }
 
 void OurGamePicture::Show(State& state, const std::vector<uint8_t>& bytes) {
-    std::vector<uint8_t> rgba(static_cast<size_t>(kWidth) * kHeight * 4, 0);
-    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    std::vector<uint8_t> rgba = Black(kWidth, kHeight);
     engine::Texture2D image(1, 1);
     // Headless runs only probe the file; the picture then stays black.
     if (image.LoadImage(bytes) && image.pixelsPainted() && !image.pixels().empty()) {
@@ -95,8 +102,7 @@ void OurGamePicture::Show(State& state, const std::vector<uint8_t>& bytes) {
 void OurGamePicture::Load(const std::string& imagePath, std::function<void()> done) {
     const int generation = ++m_state->generation;
     m_state->loading = true;
-    std::vector<uint8_t> black(static_cast<size_t>(kWidth) * kHeight * 4, 0);
-    Show(*m_state, black);
+    m_state->texture->SetPixels(Black(kWidth, kHeight).data());
     const std::optional<std::string> file = PictureFile(imagePath);
     if (!file) {
         VeltraDebug::UnableTo("Load Texture " + imagePath, "not a bare picture file name");

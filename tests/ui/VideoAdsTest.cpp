@@ -217,6 +217,38 @@ TEST_F(VideoAds, TheFirstWheelSpinIsFreeAndWinsSectionZeroLaterOnesNeedAVideo) {
     EXPECT_EQ(credited.size(), 1u) << "the video pays the spin, not a prize";
 }
 
+TEST_F(VideoAds, TheRefillForGoldTakesFiveOrLeadsToTheGoldShop) {
+    ProbeScreen* shop = nullptr;
+    GameDic::Store.Region = MarketRegion::World;
+    BuildLayer([&](engine::GameObject* root) { shop = AddProbePopup(root, POPUP::Shop); });
+    GUIManager::GoToSection(SECTION::Home, "");
+    Settle();
+    auto* refill = GUIManager::Popup<WidgetFillEnergy>();
+    struct Case {
+        int gold;
+        bool refilled;
+    };
+    for (Case c : {Case{4, false}, Case{5, true}}) {
+        client->gold = c.gold;
+        client->energy_time = now;
+        GUIManager::ShowPopupMessage(POPUP::FillEnergy, "5");
+        Settle();
+        refill->btnChargeAll_Clicked();
+        Settle();
+        EXPECT_FALSE(refill->gameObject()->activeSelf()) << c.gold;
+        EXPECT_EQ(Energy(), c.refilled ? Capacity() : 0) << c.gold;
+        EXPECT_EQ(client->gold.Val(), c.refilled ? 0 : c.gold) << c.gold;
+        EXPECT_EQ(shop->Shown(), !c.refilled) << c.gold;
+        if (!c.refilled) {
+            EXPECT_EQ(shop->lastData, "Gold");
+            EXPECT_EQ(nav->ToastScreen->lblContent->text, GameDic::tr(Dic::not_enough_gold));
+            GUIManager::GoBacK();
+            Settle();
+        }
+    }
+    EXPECT_EQ(VeltraAnalytics::GetTag<int>("FillEnergy", 0), 5);
+}
+
 TEST_F(VideoAds, TheWheelStopsWithThePrizeUnderThePointer) {
     engine::ui::UiSystem::Install();
     Start(MarketRegion::Iran, {ADSystem::Tapsell});
