@@ -379,7 +379,7 @@ TEST(OurGamePictureName, OnlyABareJpgFileNameIsTaken) {
                           {"../x.jpg", std::nullopt},
                           {"..\\x.jpg", std::nullopt},
                           {"OurGames/x.jpg", std::nullopt},
-                          {"/tmp/x.jpg", std::nullopt},
+                          {"/x.jpg", std::nullopt},
                           {"..jpg", std::nullopt},
                           {".jpg", std::nullopt},
                           {"x.png", std::nullopt},
