@@ -15,9 +15,7 @@
 #include <string>
 #include <string_view>
 
-/// Why a video is shown; the values are stable and their names go into tags.
-enum class ADReason { None = 0, Gold = 1, Money = 2, Energy = 3, WeaponAmmo = 4, EquipmentAmmo = 5, SpinWheel = 6,
-                      Interstitial = 7 };
+/// How many ADReason values there are; their names go into tags.
 inline constexpr int kADReasonCount = 8;
 static_assert(static_cast<int>(ADReason::Interstitial) + 1 == kADReasonCount, "a new reason goes last and counts");
 

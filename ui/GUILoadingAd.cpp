@@ -38,7 +38,8 @@ void GUILoadingAd::PickNextSystem() {
 }
 
 void GUILoadingAd::Finish(ADSystem network) {
-    if (AdFinished) AdFinished(network);
+    FinishedWith = network;
+    PacketManager::ShopAdFinished(network);
     gameObject()->SetActive(false);
 }
 

@@ -7,7 +7,6 @@
 #include "engine/Component.h"
 #include "engine/Object.h"
 
-#include <functional>
 
 class GUILoadingAd : public engine::Component {
 public:
@@ -24,8 +23,8 @@ public:
     /// Turns while the overlay waits.
     engine::Handle<engine::GameObject> Ring;
 
-    /// The wait ended: the network whose video shows, None when there was none (ShopAdFinished).
-    static inline std::function<void(ADSystem network)> AdFinished;
+    /// How the last wait ended: the network whose video showed, None when there was none.
+    ADSystem FinishedWith = ADSystem::None;
 
     /// Starts the wait from the first preferred network and switches the overlay on.
     void Show();

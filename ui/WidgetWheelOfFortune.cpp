@@ -13,6 +13,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/Sprite.h"
+#include "net/PacketManager.h"
 #include "services/VideoADManager.h"
 #include "ui/GUIManager.h"
 
@@ -137,7 +138,7 @@ void WidgetWheelOfFortune::FinishSpin() {
     engine::Prefs::SetInt(kLastWheelSpin, LastTimeWheelSpin);
     int kind = 0, amount = 0;
     CommonDB::WheelInfo(PrizeID, Trophy(), kind, amount);
-    if (CreditPrize) CreditPrize(kind, amount);
+    PacketManager::ShopAdReward(ADReason::SpinWheel, kind, amount);
     VeltraAnalytics::AddTag("WheelSpinned", 1);
     UpdateGUIInfo();
 }

@@ -42,8 +42,6 @@ public:
     engine::Handle<engine::ui::Widget> arrowRight;
     engine::Handle<engine::ui::Sprite> backLamps;
 
-    /// Credits a prize (ShopAdReward with SpinWheel): kind -2 gold, -1 money, else that ammunition.
-    static inline std::function<void(int kind, int amount)> CreditPrize;
     /// A tick of the turning wheel; unset: silent.
     static inline std::function<void()> PlayTick;
     /// Whether a tick is still sounding.

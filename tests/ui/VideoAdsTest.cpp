@@ -60,8 +60,6 @@ protected:
             ++refills;
             fill();
         };
-        GUILoadingAd::AdFinished = [this](ADSystem network) { finished.push_back(network); };
-        WidgetWheelOfFortune::CreditPrize = [this](int kind, int amount) { credited.emplace_back(kind, amount); };
         client->xp = 5000;
     }
     void TearDown() override {
@@ -76,9 +74,7 @@ protected:
         VideoADManager::ShowSpecialPrize = nullptr;
         VideoADManager::MakeTapsellSdk = nullptr;
         VideoADManager::CurReason = ADReason::None;
-        GUILoadingAd::AdFinished = nullptr;
         WidgetLoadScene::CountMissionPlay = nullptr;
-        WidgetWheelOfFortune::CreditPrize = nullptr;
         OurGamePicture::FetchHook = nullptr;
     }
 
@@ -112,8 +108,6 @@ protected:
 
     VideoADManager* ads = nullptr;
     int refills = 0;
-    std::vector<ADSystem> finished;
-    std::vector<std::pair<int, int>> credited;
 
 private:
     AppStore m_store;
@@ -125,7 +119,7 @@ TEST_F(VideoAds, ARewardedRefillThroughTheHousePromotionFillsTheEnergyOnce) {
     ASSERT_NE(WidgetHousePromo::Me, nullptr);
     EXPECT_TRUE(WidgetHousePromo::Me->Playing());
     EXPECT_FALSE(OverlayUp());
-    EXPECT_EQ(finished, std::vector<ADSystem>{ADSystem::Tapsell});
+    EXPECT_EQ(Overlay()->FinishedWith, ADSystem::Tapsell);
     EXPECT_EQ(Energy(), 0);
 
     StepSeconds(WidgetHousePromo::RewardSeconds - 1);
@@ -165,10 +159,9 @@ TEST_F(VideoAds, TheWorldStoresWaitOnEachNetworkThenSayThereIsNoVideo) {
     EXPECT_EQ(Overlay()->CurAdSystem, ADSystem::UnityAds) << "the next network after 3 s";
     StepSeconds(2.6);
     EXPECT_TRUE(OverlayUp());
-    EXPECT_TRUE(finished.empty());
     StepSeconds(0.6);
     EXPECT_FALSE(OverlayUp());
-    EXPECT_EQ(finished, std::vector<ADSystem>{ADSystem::None});
+    EXPECT_EQ(Overlay()->FinishedWith, ADSystem::None);
     EXPECT_EQ(nav->ToastScreen->lblContent->text, GameDic::tr(Dic::ad_not_available));
     EXPECT_FALSE(WidgetHousePromo::Me && WidgetHousePromo::Me->Playing());
     EXPECT_EQ(refills, 0);
@@ -177,6 +170,16 @@ TEST_F(VideoAds, TheWorldStoresWaitOnEachNetworkThenSayThereIsNoVideo) {
 TEST_F(VideoAds, TheFirstWheelSpinIsFreeAndWinsSectionZeroLaterOnesNeedAVideo) {
     Start(MarketRegion::Iran, {ADSystem::Tapsell});
     client->trophy = 0;
+    int kind = 0, amount = 0;
+    CommonDB::WheelInfo(0, 0, kind, amount);
+    ASSERT_GT(amount, 0);
+    // What the profile holds of the prize's kind: gold, money or that ammunition.
+    auto held = [&] {
+        if (kind == -2) return client->gold.Val();
+        if (kind == -1) return client->money.Val();
+        return client->ammo_data.at(static_cast<size_t>(kind)).Ammo.Val();
+    };
+    const int before = held();
     GUIManager::ShowPopupMessage(POPUP::Spinwheel, "");
     Settle();
     auto* wheel = GUIManager::Popup<WidgetWheelOfFortune>();
@@ -186,9 +189,7 @@ TEST_F(VideoAds, TheFirstWheelSpinIsFreeAndWinsSectionZeroLaterOnesNeedAVideo) {
     EXPECT_EQ(wheel->Stage, WidgetWheelOfFortune::STAGE::Spinning);
     StepSeconds(12);
     ASSERT_EQ(wheel->Stage, WidgetWheelOfFortune::STAGE::WheelSpinned);
-    int kind = 0, amount = 0;
-    CommonDB::WheelInfo(0, 0, kind, amount);
-    EXPECT_EQ(credited, (std::vector<std::pair<int, int>>{{kind, amount}}));
+    EXPECT_EQ(held(), before + amount);
     EXPECT_EQ(engine::Prefs::GetInt("LastWheelSpin", 0), now);
     EXPECT_EQ(VeltraAnalytics::GetTag<int>("WheelSpinned", 0), 1);
     wheel->btnMain_Clicked(); // OK
@@ -214,7 +215,7 @@ TEST_F(VideoAds, TheFirstWheelSpinIsFreeAndWinsSectionZeroLaterOnesNeedAVideo) {
     EXPECT_EQ(wheel->Stage, WidgetWheelOfFortune::STAGE::ReadyToSpin);
     WidgetHousePromo::Me->btnClose_Clicked();
     EXPECT_EQ(VeltraAnalytics::GetTag<int>("Request_VideoAD", 0), 1);
-    EXPECT_EQ(credited.size(), 1u) << "the video pays the spin, not a prize";
+    EXPECT_EQ(held(), before + amount) << "the video pays the spin, not a prize";
 }
 
 TEST_F(VideoAds, TheRefillForGoldTakesFiveOrLeadsToTheGoldShop) {
