@@ -15,6 +15,7 @@
 #include "services/VideoADManager.h"
 #include "ui/GUILoadingAd.h"
 #include "ui/WidgetFillEnergy.h"
+#include "ui/WidgetHome.h"
 #include "ui/WidgetHousePromo.h"
 #include "ui/WidgetLoadScene.h"
 #include "ui/WidgetOurGames.h"
@@ -216,6 +217,16 @@ TEST_F(VideoAds, TheFirstWheelSpinIsFreeAndWinsSectionZeroLaterOnesNeedAVideo) {
     WidgetHousePromo::Me->btnClose_Clicked();
     EXPECT_EQ(VeltraAnalytics::GetTag<int>("Request_VideoAD", 0), 1);
     EXPECT_EQ(held(), before + amount) << "the video pays the spin, not a prize";
+}
+
+TEST_F(VideoAds, TheHomeMarksTheSpecialPrizeWhileAVideoIsThere) {
+    Start(MarketRegion::Iran, {ADSystem::Tapsell});
+    EXPECT_TRUE(nav->wdgHome->objSpecialPrizeAlert->activeSelf());
+}
+
+TEST_F(VideoAds, TheWorldStoresNeverMarkTheSpecialPrize) {
+    Start(MarketRegion::World, {ADSystem::Tapsell});
+    EXPECT_FALSE(nav->wdgHome->objSpecialPrizeAlert->activeSelf());
 }
 
 TEST_F(VideoAds, TheRefillForGoldTakesFiveOrLeadsToTheGoldShop) {
