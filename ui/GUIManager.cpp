@@ -249,6 +249,7 @@ void GUIManager::ShowToast(const std::string& content, float duration) {
     if (toast->gameObject()->activeSelf()) return; // one toast at a time; this one is lost
     toast->AnimationTimeMultiplyer = 1.0f / std::max(duration, 0.01f);
     toast->Show(0.0f, content);
+    engine::Trace::Print("section", "toast " + content);
 }
 
 // ---- top bar -----------------------------------------------------------------------

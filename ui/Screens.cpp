@@ -23,6 +23,14 @@
 #include "ui/WidgetStrikeEnded.h"
 #include "ui/WidgetWaiting4Spawn.h"
 #include "ui/WidgetToast.h"
+#include "ui/WidgetAirPlanes.h"
+#include "ui/WidgetAmmo.h"
+#include "ui/WidgetBuyAmmo.h"
+#include "ui/WidgetBuyFighter.h"
+#include "ui/WidgetEquipments.h"
+#include "ui/WidgetFighterNeeded.h"
+#include "ui/WidgetUnlockSooner.h"
+#include "ui/WidgetUpgrade.h"
 #include "ui/screens/ScreenBuilders.h"
 #include "ui/screens/ScreenKit.h"
 
@@ -57,6 +65,14 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
     WidgetChangeName* changeName = screens::BuildChangeName(Obj(popups));
     WidgetPause* pause = screens::BuildPause(Obj(popups));
     WidgetPauseAmmo* pauseAmmo = screens::BuildPauseAmmo(Obj(popups));
+    WidgetAirPlanes* airPlanes = screens::BuildAirPlanes(Obj(sections));
+    WidgetBuyFighter* buyFighter = screens::BuildBuyFighter(Obj(sections));
+    WidgetUpgrade* upgrade = screens::BuildUpgrade(Obj(sections));
+    WidgetAmmo* ammo = screens::BuildAmmo(Obj(sections));
+    WidgetEquipments* equipments = screens::BuildEquipments(Obj(sections));
+    WidgetBuyAmmo* buyAmmo = screens::BuildBuyAmmo(Obj(popups));
+    WidgetUnlockSooner* unlockSooner = screens::BuildUnlockSooner(Obj(popups));
+    WidgetFighterNeeded* fighterNeeded = screens::BuildFighterNeeded(Obj(popups));
 
     nav->SectionStructs = {
         {"Splash Screen", SECTION::SplashScreen, splash, SECTION::None},
@@ -65,12 +81,20 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
         {"Strike", SECTION::Strike, strike, SECTION::None},
         {"Strike End", SECTION::StrikeEnd, results, SECTION::None},
         {"Wait 4 Spawn", SECTION::Wait4Spawn, wait, SECTION::None},
+        {"Air Planes", SECTION::AirPlanes, airPlanes, SECTION::Home},
+        {"Buy Fighter", SECTION::BuyFighter, buyFighter, SECTION::AirPlanes},
+        {"Upgrade", SECTION::Upgrade, upgrade, SECTION::Home},
+        {"Ammo", SECTION::Ammo, ammo, SECTION::Home},
+        {"Equipments", SECTION::Equipments, equipments, SECTION::Home},
     };
     nav->PopupStructs = {
         {"Exit", POPUP::Exit, exit, POPUP::None},
         {"ChangeName", POPUP::ChangeName, changeName, POPUP::None},
         {"Pause Menu", POPUP::PauseMenu, pause, POPUP::None},
         {"Pause Buy Ammo", POPUP::Pause_BuyAmmo, pauseAmmo, POPUP::PauseMenu},
+        {"Buy Ammo", POPUP::BuyAmmo, buyAmmo, POPUP::None},
+        {"Unlock Sooner", POPUP::UnlockSooner, unlockSooner, POPUP::None},
+        {"Fighter Needed", POPUP::FighterNeeded, fighterNeeded, POPUP::None},
     };
 
     nav->SplashScreen = splash;
