@@ -54,6 +54,7 @@ void WidgetAmmo::Update() {
 
 void WidgetAmmo::SetData(const std::string& serializedData) {
     MenuWidget::SetData(serializedData);
+    fleet::ShowEquippedFighter();
     const GameClient* c = MenuLinks::Profile();
     Select(c ? c->slot_0.Val() : 0);
 }

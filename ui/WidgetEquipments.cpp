@@ -44,6 +44,7 @@ void WidgetEquipments::Update() {
 
 void WidgetEquipments::SetData(const std::string& serializedData) {
     MenuWidget::SetData(serializedData);
+    fleet::ShowEquippedFighter();
     Select(CommonDB::EqSupportId);
 }
 

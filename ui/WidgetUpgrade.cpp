@@ -59,7 +59,7 @@ void GUIUpgradeRack::UpdateGUIInfo() {
     }
     if (engine::ui::Widget* ind = Indicator.Get())
         if (engine::ui::Button* at = UpgradeButtons[static_cast<size_t>(L - 1)].Get())
-            ind->anchoredPosition = at->anchoredPosition;
+            ind->anchoredPosition.x = at->anchoredPosition.x;
 
     const bool max = L >= 5;
     if (engine::ui::Label* l = lblMaximum.Get()) Switch(l->gameObject(), max);

@@ -1,6 +1,7 @@
 #include "ui/screens/FleetKit.h"
 
 #include "engine/ui/Label.h"
+#include "engine/ui/Panel.h"
 #include "engine/ui/ProgressBar.h"
 #include "engine/ui/Sprite.h"
 #include "ui/screens/ScreenKit.h"
@@ -20,10 +21,13 @@ eui::ProgressBar* FigureBar(GameObject* parent, const std::string& name, Vector2
 
 eui::Label* PriceTag(GameObject* parent, Vector2 at, Vector2 offset, engine::Handle<GameObject>& gold,
                      engine::Handle<GameObject>& money, float size) {
-    gold = Obj(MakeSprite(parent, "Gold", "icon gold", at, {offset.x - 40, offset.y}, {size, size}));
-    money = Obj(MakeSprite(parent, "Money", "icon silver", at, {offset.x - 40, offset.y}, {size, size}));
-    return MakeLabel(parent, "Price", "0", size * 0.85f, at, {offset.x + 30, offset.y}, {110, size + 6},
-                     eui::TextAlign::Left, true);
+    // A dark pill behind, so a price in the not-enough colour reads on any button.
+    eui::Panel* tag = MakePanel(parent, "PriceTag", at, offset, {size * 5.0f, size + 8});
+    Back(Obj(tag), "panel", 0.9f);
+    gold = Obj(MakeSprite(Obj(tag), "Gold", "icon gold", {0, 0.5f}, {6, 0}, {size, size}));
+    money = Obj(MakeSprite(Obj(tag), "Money", "icon silver", {0, 0.5f}, {6, 0}, {size, size}));
+    return MakeLabel(Obj(tag), "Price", "0", size * 0.85f, {1, 0.5f}, {-8, 0}, {size * 3.7f, size + 4},
+                     eui::TextAlign::Center, true);
 }
 
 } // namespace ui::fleetkit

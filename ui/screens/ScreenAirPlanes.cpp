@@ -75,9 +75,9 @@ WidgetAirPlanes* BuildAirPlanes(GameObject* sections) {
     w->objUse = Obj(use);
     auto* buy = MakeButton(Obj(right), "Buy", "button orange", "", {0.5f, 0}, {0, 0}, {250, 92},
                            Call(w, &WidgetAirPlanes::btnBuy_Clicked));
-    MakeLabel(Obj(buy), "Label", "%fleet_buy%", 24, {0.5f, 1}, {0, -10}, {230, 30}, eui::TextAlign::Center, true,
+    MakeLabel(Obj(buy), "Label", "%fleet_buy%", 26, {0, 0.5f}, {10, 2}, {84, 40}, eui::TextAlign::Center, true,
               true);
-    w->lblPrice = PriceTag(Obj(buy), {0.5f, 0}, {0, 26}, w->iconGold, w->iconMoney, 30);
+    w->lblPrice = PriceTag(Obj(buy), {1, 0.5f}, {-10, 0}, w->iconGold, w->iconMoney, 30);
     w->objBuy = Obj(buy);
     auto* locked = MakeButton(Obj(right), "Locked", "button gray", "", {0.5f, 0}, {0, 0}, {250, 92},
                               Call(w, &WidgetAirPlanes::btnLocked_Clicked));

@@ -25,12 +25,12 @@ GUIAmmoRack* BuildRack(WidgetAmmo* w, GameObject* parent, int rackNo, const char
                                 {0, -8.0f - 152.0f * static_cast<float>(rackNo)}, {500, 144});
     auto* rack = Obj(box)->AddComponent<GUIAmmoRack>();
     rack->FirstAmmoId = first;
-    MakeLabel(Obj(box), "Caption", caption, 20, {0, 1}, {6, -14}, {300, 26}, eui::TextAlign::Left, true, true)
+    MakeLabel(Obj(box), "Caption", caption, 20, {0, 1}, {6, -4}, {300, 26}, eui::TextAlign::Left, true, true)
         ->color = kGold;
     for (size_t i = 0; i < 5; ++i) {
         const int id = first + static_cast<int>(i);
         auto* b = MakeButton(Obj(box), "Item" + std::to_string(i), "panel light", "", {0, 0},
-                             {6.0f + 98.0f * static_cast<float>(i), 4}, {92, 108}, [w, id] { w->Select(id); });
+                             {6.0f + 98.0f * static_cast<float>(i), 4}, {92, 104}, [w, id] { w->Select(id); });
         MakeSprite(Obj(b), "Icon", "Ammo " + std::to_string(id), {0.5f, 1}, {0, -8}, {68, 68});
         rack->LblCounts[i] = MakeLabel(Obj(b), "Count", "0", 18, {0.5f, 0}, {0, 6}, {84, 24}, eui::TextAlign::Center,
                                        true);
@@ -40,7 +40,7 @@ GUIAmmoRack* BuildRack(WidgetAmmo* w, GameObject* parent, int rackNo, const char
         eui::Sprite* mark = MakeSprite(Obj(b), "Equipped", "icon check", {0, 1}, {4, -4}, {28, 28});
         mark->depth = 2;
         rack->Indicators[i] = Obj(mark);
-        eui::Sprite* hollow = MakeSprite(Obj(b), "Hollow", "hollow", {0.5f, 0.5f}, {}, {100, 116},
+        eui::Sprite* hollow = MakeSprite(Obj(b), "Hollow", "hollow", {0.5f, 0.5f}, {}, {100, 112},
                                          eui::SpriteType::Sliced);
         hollow->color = kGold;
         hollow->depth = 3;
@@ -55,9 +55,9 @@ GUIAmmoRack* BuildRack(WidgetAmmo* w, GameObject* parent, int rackNo, const char
 void FigureRow(GameObject* parent, const char* name, const char* caption, float y, engine::Handle<eui::Label>& value,
                engine::Handle<eui::ProgressBar>* bar) {
     GameObject* row = Obj(MakePanel(parent, name, {0.5f, 1}, {0, y}, {320, 56}));
-    MakeLabel(row, "Caption", caption, 20, {0, 1}, {0, -14}, {200, 28}, eui::TextAlign::Left, false, true)->color =
+    MakeLabel(row, "Caption", caption, 20, {0, 1}, {0, -14}, {150, 28}, eui::TextAlign::Left, false, true)->color =
         kPale;
-    value = MakeLabel(row, "Value", "", 22, {1, 1}, {0, -14}, {130, 28}, eui::TextAlign::Right, true, true);
+    value = MakeLabel(row, "Value", "", 22, {1, 1}, {0, -14}, {170, 28}, eui::TextAlign::Right, true, true);
     if (bar) *bar = FigureBar(row, "Bar", {0, -40}, 320);
 }
 
@@ -93,8 +93,9 @@ WidgetAmmo* BuildAmmo(GameObject* sections) {
 
     auto* buy = MakeButton(Obj(right), "Buy", "button orange", "", {0.5f, 0}, {0, 96}, {320, 76},
                            Call(w, &WidgetAmmo::btnBuy_Clicked));
-    MakeLabel(Obj(buy), "Label", "%fleet_buy%", 24, {0, 0.5f}, {20, 2}, {120, 40}, eui::TextAlign::Left, true, true);
-    w->lblCost = PriceTag(Obj(buy), {1, 0.5f}, {-110, 0}, w->iconGold, w->iconMoney, 32);
+    MakeLabel(Obj(buy), "Label", "%fleet_buy%", 26, {0, 0.5f}, {14, 2}, {120, 40}, eui::TextAlign::Center, true,
+              true);
+    w->lblCost = PriceTag(Obj(buy), {1, 0.5f}, {-14, 0}, w->iconGold, w->iconMoney, 32);
     auto* equip = MakeButton(Obj(right), "Equip", "button green", "", {0.5f, 0}, {0, 14}, {320, 72},
                              Call(w, &WidgetAmmo::btnEquip_Clicked));
     w->objEquip = Obj(MakeLabel(Obj(equip), "Label", "%ammo_equip%", 24, {0.5f, 0.5f}, {0, 2}, {290, 40},

@@ -68,8 +68,9 @@ WidgetEquipments* BuildEquipments(GameObject* sections) {
                              true);
     auto* buy = MakeButton(Obj(right), "Buy", "button orange", "", {0.5f, 0}, {0, 16}, {320, 80},
                            Call(w, &WidgetEquipments::btnBuy_Clicked));
-    MakeLabel(Obj(buy), "Label", "%fleet_buy%", 24, {0, 0.5f}, {20, 2}, {120, 40}, eui::TextAlign::Left, true, true);
-    w->lblCost = PriceTag(Obj(buy), {1, 0.5f}, {-110, 0}, w->iconGold, w->iconMoney, 32);
+    MakeLabel(Obj(buy), "Label", "%fleet_buy%", 26, {0, 0.5f}, {14, 2}, {120, 40}, eui::TextAlign::Center, true,
+              true);
+    w->lblCost = PriceTag(Obj(buy), {1, 0.5f}, {-14, 0}, w->iconGold, w->iconMoney, 32);
     return w;
 }
 

@@ -20,28 +20,29 @@ namespace {
 
 GUIUpgradeRack* BuildRack(GameObject* parent, const std::string& name, const char* caption, Vector2 at,
                           Vector2 offset) {
-    eui::Panel* box = MakePanel(parent, name, at, offset, {420, 216});
+    eui::Panel* box = MakePanel(parent, name, at, offset, {420, 230});
     Back(Obj(box), "panel", 0.85f);
     auto* rack = Obj(box)->AddComponent<GUIUpgradeRack>();
-    MakeLabel(Obj(box), "Caption", caption, 24, {0, 1}, {18, -24}, {250, 32}, eui::TextAlign::Left, true, true)
+    MakeLabel(Obj(box), "Caption", caption, 24, {0, 1}, {18, -12}, {250, 32}, eui::TextAlign::Left, true, true)
         ->color = kGold;
-    rack->lblAdd = MakeLabel(Obj(box), "Add", "", 22, {1, 1}, {-18, -24}, {140, 32}, eui::TextAlign::Right, true);
+    rack->lblAdd = MakeLabel(Obj(box), "Add", "", 22, {1, 1}, {-18, -12}, {140, 32}, eui::TextAlign::Right, true);
     rack->lblAdd->color = Color(0.55f, 0.95f, 0.45f, 1);
     // The five levels; the reached ones light up and the price shows on those to come.
     for (size_t i = 0; i < 5; ++i) {
         const float x = -152.0f + 76.0f * static_cast<float>(i);
-        auto* level = MakeButton(Obj(box), "Level" + std::to_string(i + 1), "button blue", "", {0.5f, 1}, {x, -94},
-                                 {68, 68}, nullptr);
+        auto* level = MakeButton(Obj(box), "Level" + std::to_string(i + 1), "button blue", "", {0.5f, 1}, {x, -52},
+                                 {64, 64}, nullptr);
         // The levels are marks, not controls: focus goes to the upgrade button only.
         level->raycastTarget = false;
-        MakeLabel(Obj(level), "No", std::to_string(i + 1), 22, {0.5f, 1}, {0, -16}, {60, 26},
+        MakeLabel(Obj(level), "No", std::to_string(i + 1), 28, {0.5f, 0.5f}, {0, 2}, {56, 40},
                   eui::TextAlign::Center, true);
-        rack->IconCoins[i] = MakeSprite(Obj(level), "Coin", "icon silver", {0, 0}, {12, 16}, {18, 18});
-        rack->LblCosts[i] = MakeLabel(Obj(level), "Cost", "", 14, {0.5f, 0}, {9, 16}, {46, 20},
-                                      eui::TextAlign::Center, true);
+        rack->IconCoins[i] = MakeSprite(Obj(box), "Coin" + std::to_string(i + 1), "icon silver", {0.5f, 1},
+                                        {x - 24, -122}, {18, 18});
+        rack->LblCosts[i] = MakeLabel(Obj(box), "Cost" + std::to_string(i + 1), "", 15, {0.5f, 1}, {x + 10, -120},
+                                      {50, 22}, eui::TextAlign::Center, true);
         rack->UpgradeButtons[i] = level;
     }
-    eui::Sprite* indicator = MakeSprite(Obj(box), "Indicator", "hollow", {0.5f, 1}, {-152, -94}, {80, 80},
+    eui::Sprite* indicator = MakeSprite(Obj(box), "Indicator", "hollow", {0.5f, 1}, {-152, -46}, {76, 76},
                                         eui::SpriteType::Sliced);
     indicator->color = kGold;
     indicator->depth = 2;
@@ -55,7 +56,7 @@ GUIUpgradeRack* BuildRack(GameObject* parent, const std::string& name, const cha
     rack->lblMaximum = MakeLabel(Obj(box), "Maximum", "%fleet_max_level%", 24, {1, 0}, {-16, 14}, {190, 60},
                                  eui::TextAlign::Center, true, true);
     rack->lblMaximum->color = kGold;
-    rack->lblCost = PriceTag(Obj(box), {0, 0}, {110, 44}, rack->iconGold, rack->iconMoney, 30);
+    rack->lblCost = PriceTag(Obj(box), {0, 0}, {18, 26}, rack->iconGold, rack->iconMoney, 30);
     return rack;
 }
 
