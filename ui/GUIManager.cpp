@@ -116,6 +116,8 @@ engine::Routine GUIManager::InitializeScreens() {
 
 void GUIManager::Update() {
     if (engine::Input::GetButtonDown("Pause")) BackKeyPressed();
+    // The pad's B goes back in the menus; while fighting it is a weapon button.
+    if (CurrentSection != SECTION::Strike && engine::Input::GetButtonDown("Cancel")) BackKeyPressed();
     // The amounts follow the profile while the bar is hidden too (in missions),
     // so it never counts up what was earned long ago when it comes back.
     if (TopWidget) TopWidget->ChaseAmounts();

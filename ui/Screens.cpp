@@ -90,11 +90,11 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
     nav->PopupStructs = {
         {"Exit", POPUP::Exit, exit, POPUP::None},
         {"ChangeName", POPUP::ChangeName, changeName, POPUP::None},
-        {"Pause Menu", POPUP::PauseMenu, pause, POPUP::None},
-        {"Pause Buy Ammo", POPUP::Pause_BuyAmmo, pauseAmmo, POPUP::PauseMenu},
         {"Buy Ammo", POPUP::BuyAmmo, buyAmmo, POPUP::None},
         {"Unlock Sooner", POPUP::UnlockSooner, unlockSooner, POPUP::None},
         {"Fighter Needed", POPUP::FighterNeeded, fighterNeeded, POPUP::None},
+        {"Pause Menu", POPUP::PauseMenu, pause, POPUP::None},
+        {"Pause Buy Ammo", POPUP::Pause_BuyAmmo, pauseAmmo, POPUP::PauseMenu},
     };
 
     nav->SplashScreen = splash;
