@@ -8,6 +8,7 @@
 #include "engine/Input.h"
 #include "engine/InvariantText.h"
 #include "engine/Log.h"
+#include "engine/Script.h"
 #include "engine/Time.h"
 #include "engine/Watch.h"
 #include "services/AndroidPlugin.h"
@@ -76,6 +77,16 @@ void GUIManager::Awake() {
     GuiCamera = nullptr;
     if (engine::GameObject* camera = gameObject()->FindChild("GUICamera")) GuiCamera = camera;
     AndroidPlugin::ShowToast = [](const std::string& text) { ShowToast(text, 1.0f); };
+    // "popup NAME [DATA]": a script opens any popup by its name, as a caller in the game would.
+    engine::Script::RegisterCommand("popup", [](const std::vector<std::string>& args, std::string& error) {
+        if (args.empty()) return error = "needs a popup name", false;
+        for (int i = 0; i < kPopupCount; ++i)
+            if (args[0] == PopupName(static_cast<POPUP>(i))) {
+                ShowPopupMessage(static_cast<POPUP>(i), args.size() > 1 ? args[1] : "");
+                return true;
+            }
+        return error = "no popup " + args[0], false;
+    });
 }
 
 void GUIManager::OnDestroy() {
