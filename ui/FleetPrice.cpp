@@ -4,6 +4,7 @@
 #include "core/GameClient.h"
 #include "core/GameDic.h"
 #include "engine/InvariantText.h"
+#include "engine/ui/Label.h"
 #include "ui/GUIManager.h"
 #include "ui/GameColors.h"
 
@@ -67,6 +68,12 @@ std::string UnlockOffer(int ammoId) {
     for (char& ch : text)
         if (ch == '#') ch = ' ';
     return Format("Ammo#{0}#{1}#{2}", {Arg(row.UnlockPrice.Val()), Arg(ammoId), Arg(text)});
+}
+
+void SetText(engine::ui::Label* label, const std::string& text) {
+    if (!label) return;
+    label->rightToLeft = GameDic::Lang && GameDic::Lang->LangAlign == Alignment::RightToLeft;
+    label->text = text;
 }
 
 void ShowEquippedFighter() {

@@ -3,6 +3,7 @@
 // it is in, its coin icon and affordability colour, and the one refusal of the
 // hangar's shops (a toast, then the gold shop on its gold or money page).
 #include "engine/math/Color.h"
+#include "engine/ui/Fwd.h"
 
 #include <string>
 
@@ -30,6 +31,9 @@ int AmmoCount(const GameClient* client, int ammoId);
 bool AmmoLocked(const GameClient* client, int ammoId);
 /// "Ammo#{price}#{id}#{text}": the unlock offer of a locked item, with the league it waits for.
 std::string UnlockOffer(int ammoId);
+/// Gives a label of several lines the language's direction, so a right-to-left
+/// sentence wraps from its beginning on the first line.
+void SetText(engine::ui::Label* label, const std::string& text);
 /// The hangar shows the equipped fighter again, so its pylons carry the stores just chosen.
 void ShowEquippedFighter();
 

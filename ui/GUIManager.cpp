@@ -87,6 +87,16 @@ void GUIManager::Awake() {
             }
         return error = "no popup " + args[0], false;
     });
+    // "section NAME [DATA]": the same for a section.
+    engine::Script::RegisterCommand("section", [](const std::vector<std::string>& args, std::string& error) {
+        if (args.empty()) return error = "needs a section name", false;
+        for (int i = 0; i < kSectionCount; ++i)
+            if (args[0] == SectionName(static_cast<SECTION>(i))) {
+                GoToSection(static_cast<SECTION>(i), args.size() > 1 ? args[1] : "");
+                return true;
+            }
+        return error = "no section " + args[0], false;
+    });
 }
 
 void GUIManager::OnDestroy() {

@@ -51,7 +51,7 @@ void GUIPlaneProps::UpdateGUIInfo(int fighterID, int fighterLvl) {
     const float health = CommonDB::FighterValue(fighterID, fighterLvl, K::Health);
     const float fire = CommonDB::FighterValue(fighterID, fighterLvl, K::FirePower);
     const float manoeuvre = CommonDB::FighterValue(fighterID, fighterLvl, K::Manouver);
-    SetText(lblName, row->Name);
+    fleet::SetText(lblName.Get(), row->Name);
     SetText(lblSpeed, Format("{0:N0} KM/H", {Arg(static_cast<double>(speed * 3.0f))}));
     SetText(lblHealth, Format("{0:N0}", {Arg(static_cast<double>(health))}));
     SetText(lblFirePower, Format("+{0:N0}%", {Arg(static_cast<double>(fire * 100.0f))}));

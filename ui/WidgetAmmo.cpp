@@ -73,7 +73,7 @@ void WidgetAmmo::UpdateGUIInfo() {
     if (!row) return;
     const float rof = row->ROF.Val() > 0 ? 1.0f / row->ROF.Val() : 0.0f;
     const float reload = row->ReloadDur.Val() > 0 ? 10.0f / row->ReloadDur.Val() : 0.0f;
-    if (engine::ui::Label* l = lblName.Get()) l->text = row->Name;
+    fleet::SetText(lblName.Get(), row->Name);
     if (engine::ui::Label* l = lblAmount.Get()) l->text = Format("{0:N0}", {Arg(fleet::AmmoCount(c, CurrentAmmoId))});
     if (engine::ui::Sprite* s = icon.Get()) s->spriteName = Format("Ammo {0}", {Arg(row->SprNo)});
     if (engine::ui::Label* l = lblDamage.Get()) l->text = Format("{0:N0}", {Arg(static_cast<int>(row->Damage.Val()))});

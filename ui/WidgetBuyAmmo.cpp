@@ -49,7 +49,7 @@ void WidgetBuyAmmo::SetData(const std::string& serializedData) {
         if (engine::ui::Sprite* s = icon.Get())
             s->spriteName = Format(weapon ? "Ammo {0}" : "Equipt {0}", {Arg(row->SprNo)});
         const Dic title = AmmoId < 5 ? Dic::ammo_title : AmmoId < 10 ? Dic::bomb_title : Dic::equip_title;
-        if (engine::ui::Label* l = lblTitle.Get()) l->text = Format(GameDic::tr(title), {Arg(row->Name)});
+        fleet::SetText(lblTitle.Get(), Format(GameDic::tr(title), {Arg(row->Name)}));
     }
     if (engine::ui::Slider* s = sldrMain.Get()) s->SetValue(0, false);
     OnSliderChange(0);
@@ -66,7 +66,8 @@ void WidgetBuyAmmo::OnSliderChange(float value) {
         l->text = Format("{0:N0}", {Arg(TotalCost)});
         l->color = fleet::PriceColor(row->BuyWithGold, TotalCost);
     }
-    if (engine::ui::Sprite* s = iconCoin.Get()) s->spriteName = fleet::CoinSprite(row->BuyWithGold);
+    if (engine::GameObject* g = iconGold.Get()) g->SetActive(row->BuyWithGold);
+    if (engine::GameObject* m = iconMoney.Get()) m->SetActive(!row->BuyWithGold);
 }
 
 void WidgetBuyAmmo::btnBuy_Clicked() {

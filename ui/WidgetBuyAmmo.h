@@ -14,7 +14,9 @@ public:
     int TotalCost = 0;
     engine::Handle<engine::ui::Slider> sldrMain;
     engine::Handle<engine::ui::Label> lblTitle, lblAmount, lblCost;
-    engine::Handle<engine::ui::Sprite> icon, iconCoin;
+    engine::Handle<engine::ui::Sprite> icon;
+    /// The coin of the item's currency, one shown at a time.
+    engine::Handle<engine::GameObject> iconGold, iconMoney;
     engine::Handle<engine::ui::Panel> contMain;
 
     void Update() override;

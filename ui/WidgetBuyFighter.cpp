@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Panel.h"
+#include "ui/FleetPrice.h"
 #include "ui/GUIManager.h"
 #include "ui/GUITop.h"
 
@@ -50,7 +51,7 @@ engine::Routine WidgetBuyFighter::Celebrate() {
     if (engine::ui::Button* b = btnBack.Get()) b->SetInteractable(false);
     if (engine::ui::Label* l = lblTitle.Get()) {
         const bool known = FighterID >= 0 && FighterID < static_cast<int>(CommonDB::Fighters.size());
-        l->text = known ? CommonDB::Fighters[static_cast<size_t>(FighterID)].Name : std::string();
+        fleet::SetText(l, known ? CommonDB::Fighters[static_cast<size_t>(FighterID)].Name : std::string());
         l->alpha = 0;
     }
     if (engine::GameObject* fx = objEffects.Get()) fx->SetActive(false);

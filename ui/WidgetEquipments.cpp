@@ -29,7 +29,7 @@ void Switch(const engine::Handle<engine::GameObject>& go, bool on) {
 void GUIEquiptButton::UpdateGUIInfo(int selectedId) {
     const GameClient* c = MenuLinks::Profile();
     if (const CommonDB::AmmoData* row = Row(MyEquiptId))
-        if (engine::ui::Label* l = lblName.Get()) l->text = row->Name;
+        fleet::SetText(lblName.Get(), row->Name);
     if (engine::ui::Label* l = lblCount.Get()) l->text = Format("{0:N0}", {Arg(fleet::AmmoCount(c, MyEquiptId))});
     Switch(iconLock, fleet::AmmoLocked(c, MyEquiptId));
     Switch(hollow, MyEquiptId == selectedId);
@@ -59,8 +59,8 @@ void WidgetEquipments::UpdateGUIInfo() {
         if (b) b->UpdateGUIInfo(CurrentEquiptId);
     const CommonDB::AmmoData* row = Row(CurrentEquiptId);
     if (!row) return;
-    if (engine::ui::Label* l = lblName.Get()) l->text = row->Name;
-    if (engine::ui::Label* l = lblDescription.Get()) l->text = row->Description;
+    fleet::SetText(lblName.Get(), row->Name);
+    fleet::SetText(lblDescription.Get(), row->Description);
     if (engine::ui::Label* l = lblAmount.Get())
         l->text = Format("{0:N0}", {Arg(fleet::AmmoCount(MenuLinks::Profile(), CurrentEquiptId))});
     if (engine::ui::Sprite* s = icon.Get()) s->spriteName = Format("Equipt {0}", {Arg(row->SprNo)});

@@ -6,6 +6,7 @@
 #include "engine/InvariantText.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Panel.h"
+#include "ui/FleetPrice.h"
 #include "ui/GUIManager.h"
 
 #include <charconv>
@@ -25,7 +26,7 @@ void WidgetFighterNeeded::SetData(const std::string& serializedData) {
     std::from_chars(field.data(), field.data() + field.size(), id);
     std::string name;
     if (id >= 0 && id < static_cast<int>(CommonDB::Fighters.size())) name = CommonDB::Fighters[static_cast<size_t>(id)].Name;
-    if (engine::ui::Label* l = lblMain.Get()) l->text = Format(GameDic::tr(Dic::fighter_needed), {Arg(name)});
+    fleet::SetText(lblMain.Get(), Format(GameDic::tr(Dic::fighter_needed), {Arg(name)}));
     if (OperationsEffects) OperationsEffects(false);
     m_effectsOff = true;
 }

@@ -32,7 +32,7 @@ void WidgetUnlockSooner::SetData(const std::string& serializedData) {
     UnlockKind = DataField(0);
     SpendGoldAmount = ToInt(DataField(1));
     UnlockID = ToInt(DataField(2));
-    if (engine::ui::Label* l = lblMain.Get()) l->text = DataField(3);
+    fleet::SetText(lblMain.Get(), DataField(3));
     if (engine::ui::Label* l = lblPrice.Get()) {
         l->text = Format("{0:N0}", {Arg(SpendGoldAmount)});
         l->color = fleet::Balance(true) < SpendGoldAmount ? NotEnoughColor : EnoughColor;

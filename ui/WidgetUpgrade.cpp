@@ -126,7 +126,7 @@ void WidgetUpgrade::UpdateGUIInfo() {
     const int fighter = c->fighter_id.Val();
     if (engine::ui::Label* l = lblFighter.Get())
         if (fighter >= 0 && fighter < static_cast<int>(CommonDB::Fighters.size()))
-            l->text = CommonDB::Fighters[static_cast<size_t>(fighter)].Name;
+            fleet::SetText(l, CommonDB::Fighters[static_cast<size_t>(fighter)].Name);
     fleet::ShowEquippedFighter();
     for (auto& r : PlaneRacks)
         if (r) r->UpdateGUIInfo();

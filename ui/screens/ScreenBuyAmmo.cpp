@@ -8,6 +8,7 @@
 #include "engine/ui/Sprite.h"
 #include "ui/GUIManager.h"
 #include "ui/WidgetBuyAmmo.h"
+#include "ui/screens/FleetKit.h"
 #include "ui/screens/ScreenKit.h"
 
 namespace ui::screens {
@@ -39,8 +40,7 @@ WidgetBuyAmmo* BuildBuyAmmo(GameObject* popups) {
         if (WidgetBuyAmmo* t = h.Get()) t->OnSliderChange(v);
     });
     w->sldrMain = slider;
-    w->iconCoin = MakeSprite(Obj(box), "Coin", "icon silver", {0, 0}, {60, 60}, {40, 40});
-    w->lblCost = MakeLabel(Obj(box), "Cost", "0", 32, {0, 0}, {170, 60}, {160, 44}, eui::TextAlign::Left, true);
+    w->lblCost = ui::fleetkit::PriceTag(Obj(box), {0, 0}, {40, 38}, w->iconGold, w->iconMoney, 40);
     MakeButton(Obj(box), "Cancel", "button gray", "%btn_cancel%", {1, 0}, {-240, 30}, {150, 64},
                [] { GUIManager::GoBacK(); });
     MakeButton(Obj(box), "Buy", "button orange", "%fleet_buy%", {1, 0}, {-40, 30}, {180, 64},
