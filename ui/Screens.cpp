@@ -9,6 +9,7 @@
 #include "engine/ui/Panel.h"
 #include "engine/ui/UiRoot.h"
 #include "ui/FPSDisplay.h"
+#include "ui/GUIFreeTouch.h"
 #include "ui/GUIManager.h"
 #include "ui/GUITop.h"
 #include "ui/GameColors.h"
@@ -48,6 +49,10 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
     rootObject->AddComponent<GameColors>();
     auto* nav = rootObject->AddComponent<GUIManager>();
 
+    // The open hangar under every screen: drags turn its camera, taps go to the navigator.
+    auto* freeTouch = Make<GUIFreeTouch>(rootObject, "FreeTouch");
+    freeTouch->Stretch();
+    freeTouch->depth = kSectionsDepth - 1;
     auto* sections = Make<engine::ui::Panel>(rootObject, "Sections");
     sections->Stretch();
     sections->depth = kSectionsDepth;

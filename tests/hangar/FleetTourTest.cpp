@@ -4,6 +4,7 @@
 // their layout on wide and 4:3 screens.
 #include "tests/nav/NavTestSupport.h"
 
+#include "flow/HangarCamera.h"
 #include "flow/HangarFighter.h"
 #include "flow/HangarManager.h"
 #include "flow/HangarMissile.h"
@@ -14,6 +15,7 @@
 #include "engine/Loop.h"
 #include "engine/ui/UiSystem.h"
 #include "net/PacketManager.h"
+#include "ui/GUIFreeTouch.h"
 #include "ui/GUITop.h"
 #include "ui/WidgetAirPlanes.h"
 #include "ui/WidgetBuyAmmo.h"
@@ -398,6 +400,47 @@ TEST_F(FleetTour, APopupKeepsTheFocusOnItsOwnButtons) {
         Widget* f = UiSystem::focused();
         ASSERT_NE(f, nullptr) << key;
         EXPECT_TRUE(f->transform()->IsChildOf(box->transform())) << key << " took the focus to " << f->Path();
+    }
+}
+
+// A finger on the open hangar turns the orbit on the home screen and raises it
+// up to its limit; on the fighter browser the fixed view stays.
+TEST_F(FleetTour, DraggingTheOpenHangarTurnsTheHomeOrbit) {
+    flow::HangarCamera* cam = flow::HangarManager::Me->HangCamera.Get();
+    const engine::Vector2 spot(300, 420);
+    UiSystem::LayoutAll(kWidth, kHeight);
+    ASSERT_NE(dynamic_cast<GUIFreeTouch*>(UiSystem::HitTest(spot)), nullptr) << "nothing but the hangar there";
+    auto drag = [&](engine::Vector2 step, int frames) {
+        for (int i = 0; i <= frames + 1; ++i) {
+            const engine::TouchPhase phase = i == 0 ? engine::TouchPhase::Began
+                                             : i > frames ? engine::TouchPhase::Ended
+                                                          : engine::TouchPhase::Moved;
+            const engine::Vector2 at = spot + step * static_cast<float>(std::min(i, frames));
+            const int hook = engine::Loop::AddFrameStartHook([&, phase, at] {
+                engine::Input::SetTouch(0, at, phase);
+                UiSystem::LayoutAll(kWidth, kHeight);
+                UiSystem::ProcessInput();
+            });
+            StepFrames(1);
+            engine::Loop::RemoveFrameStartHook(hook);
+        }
+        Settle();
+    };
+    struct Case {
+        SECTION section;
+        engine::Vector2 step;
+        bool turns;
+        float height;
+    };
+    for (const Case c : {Case{SECTION::Home, {20, 0}, true, 10}, Case{SECTION::Home, {0, -30}, false, 20},
+                         Case{SECTION::Home, {0, 30}, false, 10}, Case{SECTION::AirPlanes, {20, -30}, false, 10}}) {
+        GUIManager::GoToSection(c.section, "");
+        Settle();
+        const float angle = cam->PromoAngle;
+        drag(c.step, 20);
+        // The slow orbit alone turns 0.002 a second.
+        EXPECT_EQ(cam->PromoAngle - angle > 0.1f, c.turns) << SectionName(c.section);
+        EXPECT_FLOAT_EQ(cam->PromoHeight, c.height) << "up to the highest orbit and back to the lowest";
     }
 }
 
