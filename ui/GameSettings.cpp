@@ -83,6 +83,13 @@ void GameSettings::SetFullScreen(bool on) {
 }
 
 int GameSettings::WindowSizeIndex() {
+    if (!engine::Prefs::HasKey(kWindowSize)) {
+        // Never chosen: the offered size the window has now, if it is one.
+        for (size_t i = 0; i < kWindowSizes.size(); ++i)
+            if (kWindowSizes[i].width == engine::Screen::width && kWindowSizes[i].height == engine::Screen::height)
+                return static_cast<int>(i);
+        return 0;
+    }
     return std::clamp(engine::Prefs::GetInt(kWindowSize, 0), 0, static_cast<int>(kWindowSizes.size()) - 1);
 }
 void GameSettings::SetWindowSizeIndex(int index) {
