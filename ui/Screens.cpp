@@ -16,12 +16,16 @@
 #include "ui/GameColors.h"
 #include "ui/WidgetChangeName.h"
 #include "ui/WidgetExit.h"
+#include "ui/WidgetFreeHangarCam.h"
 #include "ui/WidgetFillEnergy.h"
 #include "ui/WidgetOurGames.h"
 #include "ui/WidgetWheelOfFortune.h"
 #include "ui/WidgetHome.h"
 #include "ui/WidgetPause.h"
 #include "ui/WidgetPauseAmmo.h"
+#include "ui/WidgetPrivacyPolicy.h"
+#include "ui/WidgetRateUs.h"
+#include "ui/WidgetSetting.h"
 #include "ui/WidgetLoadScene.h"
 #include "ui/WidgetSplashScreen.h"
 #include "ui/WidgetStrike.h"
@@ -70,10 +74,14 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
     WidgetStrike* strike = screens::BuildStrike(Obj(sections));
     WidgetStrikeEnded* results = screens::BuildStrikeEnd(Obj(sections));
     WidgetWaiting4Spawn* wait = screens::BuildWait4Spawn(Obj(sections));
+    WidgetSetting* profile = screens::BuildProfile(Obj(sections));
+    WidgetFreeHangarCam* freeCam = screens::BuildFreeHangarCam(Obj(sections));
     WidgetExit* exit = screens::BuildExit(Obj(popups));
     WidgetChangeName* changeName = screens::BuildChangeName(Obj(popups));
     WidgetPause* pause = screens::BuildPause(Obj(popups));
     WidgetPauseAmmo* pauseAmmo = screens::BuildPauseAmmo(Obj(popups));
+    WidgetRateUs* rateUs = screens::BuildRateUs(Obj(popups));
+    WidgetPrivacyPolicy* privacy = screens::BuildPrivacyPolicy(Obj(popups));
     WidgetWheelOfFortune* wheel = screens::BuildSpinwheel(Obj(popups));
     WidgetFillEnergy* fillEnergy = screens::BuildFillEnergy(Obj(popups));
     WidgetOurGames* ourGames = screens::BuildOurGames(Obj(popups));
@@ -93,6 +101,8 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
         {"Strike", SECTION::Strike, strike, SECTION::None},
         {"Strike End", SECTION::StrikeEnd, results, SECTION::None},
         {"Wait 4 Spawn", SECTION::Wait4Spawn, wait, SECTION::None},
+        {"Profile", SECTION::Profile, profile, SECTION::Home},
+        {"Free Hangar Cam", SECTION::FreeHangarCam, freeCam, SECTION::Home},
         {"Air Planes", SECTION::AirPlanes, airPlanes, SECTION::Home},
         {"Buy Fighter", SECTION::BuyFighter, buyFighter, SECTION::AirPlanes},
         {"Upgrade", SECTION::Upgrade, upgrade, SECTION::Home},
@@ -102,6 +112,8 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
     nav->PopupStructs = {
         {"Exit", POPUP::Exit, exit, POPUP::None},
         {"ChangeName", POPUP::ChangeName, changeName, POPUP::None},
+        {"Rate Us", POPUP::RateUs, rateUs, POPUP::None},
+        {"Privacy Policy", POPUP::PrivacyPolicy, privacy, POPUP::None},
         {"Spinwheel", POPUP::Spinwheel, wheel, POPUP::None},
         {"FillEnergy", POPUP::FillEnergy, fillEnergy, POPUP::None},
         {"OurGames", POPUP::OurGames, ourGames, POPUP::None},

@@ -6,6 +6,10 @@ class GUIManager;
 class GUILoadingAd;
 class GUITop;
 class WidgetChangeName;
+class WidgetFreeHangarCam;
+class WidgetPrivacyPolicy;
+class WidgetRateUs;
+class WidgetSetting;
 class WidgetExit;
 class WidgetFillEnergy;
 class WidgetHousePromo;
@@ -60,6 +64,18 @@ WidgetPauseAmmo* BuildPauseAmmo(engine::GameObject* popups);
 WidgetExit* BuildExit(engine::GameObject* popups);
 /// Popup ChangeName (the pilot's name).
 WidgetChangeName* BuildChangeName(engine::GameObject* popups);
+/// Section Profile: the profile and settings tabs and their pages.
+WidgetSetting* BuildProfile(engine::GameObject* sections);
+/// The settings tab of the profile section, under its main panel.
+void BuildSettingsPage(WidgetSetting* w, engine::GameObject* main);
+/// The key and pad bindings page of the profile section.
+void BuildRebindPage(WidgetSetting* w, engine::GameObject* main);
+/// Section FreeHangarCam.
+WidgetFreeHangarCam* BuildFreeHangarCam(engine::GameObject* sections);
+/// Popup RateUs.
+WidgetRateUs* BuildRateUs(engine::GameObject* popups);
+/// Popup PrivacyPolicy.
+WidgetPrivacyPolicy* BuildPrivacyPolicy(engine::GameObject* popups);
 /// The top bar, under the interface root; it starts hidden.
 GUITop* BuildTopBar(engine::GameObject* root);
 /// The toast line, under the interface root.
