@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/InvariantText.h"
 #include "engine/Watch.h"
+#include "engine/audio/AudioSource.h"
 #include "flow/GameManager.h"
 #include "flow/MissionManager.h"
 #include "flow/TutorialMissions.h"
@@ -19,6 +20,7 @@
 #include "ui/WidgetPause.h"
 #include "ui/WidgetPauseAmmo.h"
 #include "ui/WidgetStrike.h"
+#include "ui/WidgetStrikeBegin.h"
 #include "ui/WidgetStrikeEnded.h"
 #include "ui/WidgetWaiting4Spawn.h"
 
@@ -103,6 +105,25 @@ MissionOutcome ReadMissionOutcome() {
 }
 
 void WireMissionScreens() {
+    WidgetStrikeBegin::ReadMission = [] {
+        const MissionContext& c = MissionManager::Context;
+        return BriefingMission{c.OperationUID, c.MissionNo, MissionManager::WaveNo};
+    };
+    WidgetStrikeBegin::MarkReady = [] {
+        MissionManager* m = MissionManager::Me;
+        Player* p = m ? m->ThePlayer.Get() : nullptr;
+        if (p && p->MyPilot) p->MyPilot->IsReady = true;
+    };
+    WidgetStrikeBegin::NoWait = [] { return GameManager::Me && GameManager::Me->NoWaitMode; };
+    WidgetStrikeBegin::StartEngine = [] {
+        Player* p = MissionManager::Me ? MissionManager::Me->ThePlayer.Get() : nullptr;
+        engine::AudioSource* s = p ? p->EngineSound.Get() : nullptr;
+        if (s && !s->isPlaying()) s->Play();
+    };
+    MissionManager::BriefingMarksReady = [] {
+        const MissionContext& c = MissionManager::Context;
+        return WidgetStrikeBegin::Me && WidgetStrikeBegin::MarksReady(c.OperationUID, c.MissionNo);
+    };
     WidgetStrikeEnded::ReadOutcome = &ReadMissionOutcome;
     WidgetStrikeEnded::MissionRun = [] { return MissionManager::MissionRun; };
     WidgetStrikeEnded::ReadKillsDeaths = [] {

@@ -132,7 +132,9 @@ void MissionManager::InitMission() {
     m_strikeStarted = false;
     m_timed.clear();
     m_set = true;
-    m_readyAt = AutoReadyDelay >= 0 ? AutoReadyDelay : -1;
+    // The briefing decides when the fight starts; the delay stands in only where no screen will.
+    const bool briefed = BriefingMarksReady && BriefingMarksReady();
+    m_readyAt = AutoReadyDelay >= 0 && !briefed ? AutoReadyDelay : -1;
     for (auto& s : AIAirForces) s = {};
     for (auto& s : AIGroundForces) s = {};
     Battlefield::AIAirForces.assign(kAirSlots, {});
