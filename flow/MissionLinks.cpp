@@ -3,6 +3,7 @@
 #include "audio/RadioManager.h"
 #include "combat/InputControls.h"
 #include "combat/Player.h"
+#include "combat/PlayerWeapons.h"
 #include "combat/LastKillManager.h"
 #include "core/BotRecords.h"
 #include "core/GameDic.h"
@@ -99,6 +100,10 @@ MissionOutcome ReadMissionOutcome() {
     o.Score = MissionManager::MissionScore.Val();
     o.MoneyBoost = MissionManager::MoneyBoost;
     o.SlotUIDs = {Player::Slot1UID, Player::Slot2UID, Player::Slot3UID};
+    // Missiles lent for the flight earn nothing: the booking sees the profile's own slot.
+    if (PlayerWeapons::Lent.AmmoId >= 0 && PlayerWeapons::Lent.AmmoId == Player::Slot3UID && GameManager::Client &&
+        GameManager::Client->slot_2.Val() != Player::Slot3UID)
+        o.SlotUIDs[2] = GameManager::Client->slot_2.Val();
     o.WaveNo = MissionManager::WaveNo.Val();
     if (auto me = LocalOnlinePlayer()) o.Deaths = me->Deaths;
     return o;

@@ -132,6 +132,8 @@ void MissionManager::InitMission() {
     m_strikeStarted = false;
     m_timed.clear();
     m_set = true;
+    // Rounds lent to one flight never reach the next.
+    PlayerWeapons::Lent = {};
     // The briefing decides when the fight starts; the delay stands in only where no screen will.
     const bool briefed = BriefingMarksReady && BriefingMarksReady();
     m_readyAt = AutoReadyDelay >= 0 && !briefed ? AutoReadyDelay : -1;
