@@ -9,6 +9,7 @@
 #include "core/GameDic.h"
 #include "engine/GameObject.h"
 #include "engine/InvariantText.h"
+#include "engine/Log.h"
 #include "engine/Watch.h"
 #include "engine/audio/AudioSource.h"
 #include "flow/GameManager.h"
@@ -118,6 +119,14 @@ void WireMissionScreens() {
         MissionManager* m = MissionManager::Me;
         Player* p = m ? m->ThePlayer.Get() : nullptr;
         if (p && p->MyPilot) p->MyPilot->IsReady = true;
+        if (engine::Trace::On("mission")) engine::Trace::Print("mission", "briefing pilot ready");
+    };
+    WidgetStrikeBegin::ReadPlayers = [] {
+        std::vector<BriefingPlayer> players;
+        const int myTeam = MissionManager::Me ? MissionManager::Me->PlayerTeam() : 0;
+        for (const auto& op : MissionManager::OnlinePlayers)
+            if (op) players.push_back({op->sharedData.name, op->sharedData.league, op->sharedData.team == myTeam});
+        return players;
     };
     WidgetStrikeBegin::NoWait = [] { return GameManager::Me && GameManager::Me->NoWaitMode; };
     WidgetStrikeBegin::StartEngine = [] {

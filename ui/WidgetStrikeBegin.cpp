@@ -7,9 +7,13 @@
 #include "engine/math/Mathf.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Panel.h"
+#include "core/GameDic.h"
+#include "engine/ui/Sprite.h"
+#include "ui/GUIManager.h"
 #include "ui/GUITypeWrite.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -34,6 +38,23 @@ void Restart(const engine::Handle<engine::GameObject>& g) {
 }
 
 } // namespace
+
+std::vector<int> BriefingRows(const std::vector<BriefingPlayer>& players) {
+    std::vector<int> rows;
+    int nextAlly = 0, nextOther = 7;
+    for (const BriefingPlayer& p : players) {
+        if (p.Ally) rows.push_back(nextAlly <= 3 ? nextAlly++ : -1);
+        else rows.push_back(nextOther >= 4 ? nextOther-- : -1);
+    }
+    return rows;
+}
+
+float WidgetStrikeBegin::curvOnlinePlayer(float t) {
+    // Out at three times the resting travel, then eased in with a small overshoot.
+    const float u = engine::Mathf::Clamp01(t);
+    const float ease = 1 - (1 - u) * (1 - u) * (1 - u);
+    return 3 - 2 * ease - 0.12f * std::sin(u * 3.14159f);
+}
 
 void WidgetStrikeBegin::Awake() { Me = this; }
 
@@ -112,8 +133,10 @@ engine::Routine WidgetStrikeBegin::Briefing() {
     co_await engine::WaitForSeconds(0.5f);
 
     if (m.OperationUID == 1) {
+        // The wave is known once the mission has been set up, after this screen showed.
+        const int wave = ReadMission ? ReadMission().WaveNo : m.WaveNo;
         if (engine::ui::Label* l = lblWaves.Get()) {
-            l->text = engine::Format("{0:N0}", {engine::Arg(m.WaveNo)});
+            l->text = engine::Format("{0:N0}", {engine::Arg(wave)});
             l->alpha = 0;
         }
         Restart(waveEffects);
@@ -138,7 +161,8 @@ engine::Routine WidgetStrikeBegin::Briefing() {
     if (m.OperationUID >= 2 && m.OperationUID <= 4) {
         SetActive(iconVS, true);
         SetActive(objTeamOnline, true);
-        co_await engine::WaitForSeconds(2.0f);
+        FillRows();
+        co_await OnlineTeams();
         if (StartEngine) StartEngine();
         co_await engine::WaitForSeconds(3.0f);
         Ready();
@@ -196,4 +220,39 @@ engine::Routine WidgetStrikeBegin::TutorialIntro() {
     SetAlpha(backTutorial, 0);
     if (StartEngine) StartEngine();
     co_await engine::WaitForSeconds(6.0f);
+}
+
+void WidgetStrikeBegin::FillRows() {
+    const std::vector<BriefingPlayer> players = ReadPlayers ? ReadPlayers() : std::vector<BriefingPlayer>{};
+    for (GUITopPlayer& row : Players) SetActive(row.Root, false);
+    const std::vector<int> rows = BriefingRows(players);
+    const std::string iconFormat = GameDic::tr(Dic::rank_icon);
+    for (size_t i = 0; i < players.size(); ++i) {
+        if (rows[i] < 0) continue;
+        GUITopPlayer& row = Players[static_cast<size_t>(rows[i])];
+        const BriefingPlayer& p = players[i];
+        SetActive(row.Root, true);
+        if (engine::ui::Sprite* b = row.sprBack.Get()) b->color = p.Ally ? colAlly : colEnemy;
+        if (engine::ui::Sprite* b = row.sprBackHollow.Get()) b->color = p.Ally ? colAllyHollow : colEnemyHollow;
+        if (engine::ui::Label* l = row.lblPlayerName.Get()) l->text = GUIManager::LangFix(p.Name);
+        if (engine::ui::Sprite* icon = row.icnLeague.Get())
+            icon->spriteName = engine::Format(iconFormat.empty() ? "Rank {0}" : iconFormat, {engine::Arg(p.League)});
+    }
+}
+
+engine::Routine WidgetStrikeBegin::OnlineTeams() {
+    // The two teams slide in from the sides, row by row.
+    const double start = engine::Time::time;
+    for (;;) {
+        const float t = static_cast<float>(engine::Time::time - start);
+        for (size_t i = 0; i < 4; ++i) {
+            const engine::Vector3& adj = adjOnlinePlayerRows[i];
+            const float h = curvOnlinePlayer((t - adj.z) * adj.x);
+            const float y = 40 - OnlineRowStep * static_cast<float>(i);
+            if (engine::ui::Panel* l = Players[i].Root.Get()) l->anchoredPosition = {-adj.y * h, y};
+            if (engine::ui::Panel* r = Players[4 + i].Root.Get()) r->anchoredPosition = {adj.y * h, y};
+        }
+        if (t >= 2) break;
+        co_await engine::NextFrame();
+    }
 }

@@ -10,6 +10,10 @@
 #include "engine/ui/Fwd.h"
 #include "ui/MenuWidget.h"
 
+#include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
+
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,6 +26,25 @@ struct BriefingMission {
     int MissionNo = 0;
     int WaveNo = 0;
 };
+
+/// One participant of an online match, as the briefing lists it.
+struct BriefingPlayer {
+    std::string Name;
+    int League = 0;
+    /// On the local player's team.
+    bool Ally = false;
+};
+
+/// One row of a player list: its backs, the name and the league icon.
+struct GUITopPlayer {
+    engine::Handle<engine::ui::Panel> Root;
+    engine::Handle<engine::ui::Sprite> sprBack, sprBackHollow, icnLeague;
+    engine::Handle<engine::ui::Label> lblPlayerName;
+};
+
+/// Where the online rows go: allies from the top of the left column (0, 1, 2, ...), the
+/// others from the bottom of the right one (7, 6, 5, ...); -1 once a column is full.
+std::vector<int> BriefingRows(const std::vector<BriefingPlayer>& players);
 
 class WidgetStrikeBegin : public MenuWidget {
 public:
@@ -37,6 +60,8 @@ public:
     static inline std::function<bool()> NoWait;
     /// Starts the far camera's intro flight of the tutorial.
     static inline std::function<void()> StartIntroCamera;
+    /// The match's participants in the order of the match (`MissionManager.OnlinePlayers`).
+    static inline std::function<std::vector<BriefingPlayer>()> ReadPlayers;
 
     static constexpr int kTutorialMission = 15;
 
@@ -54,6 +79,17 @@ public:
     engine::Handle<engine::GameObject> waveEffects;
     engine::Handle<engine::ui::Panel> objTeamOnline;
     engine::Handle<engine::ui::Widget> iconVS;
+    /// Eight rows: 0..3 the left column from the top, 4..7 the right one (7 at the bottom).
+    std::array<GUITopPlayer, 8> Players;
+    engine::Color colAlly{0.25f, 0.55f, 0.95f, 0.9f}, colAllyHollow{0.5f, 0.8f, 1.0f, 1};
+    engine::Color colEnemy{0.9f, 0.3f, 0.25f, 0.9f}, colEnemyHollow{1.0f, 0.6f, 0.5f, 1};
+    /// Per display row: x speed factor, y travel, z delay (s) of the slide-in.
+    std::array<engine::Vector3, 4> adjOnlinePlayerRows{
+        {{2.5f, 230, 0}, {2.5f, 230, 0.15f}, {2.5f, 230, 0.3f}, {2.5f, 230, 0.45f}}};
+    /// Vertical step between the display rows.
+    float OnlineRowStep = 70;
+    /// The slide-in: 1 where a row rests, more while it is still out at the side.
+    static float curvOnlinePlayer(float t);
 
     void Awake() override;
     void OnDestroy() override;
@@ -66,6 +102,8 @@ public:
 private:
     engine::Routine Briefing();
     engine::Routine TutorialIntro();
+    engine::Routine OnlineTeams();
+    void FillRows();
     void Ready();
     int m_readyMarks = 0;
     bool m_ready = false;
