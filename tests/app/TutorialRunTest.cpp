@@ -100,15 +100,17 @@ TEST(TutorialRunTest, ANewPlayerGoesFromTheSplashThroughTheTutorialAndItsResults
     EXPECT_GT(std::stoi(money[1]), 1000) << run.out;
 }
 
-// Pictures of the first message, of the lock and weapon hints, and of the name popup over the last message.
+// Pictures of the opening titles, the first message, the lock and missile hints, and the name popup
+// over the last message.
 TEST(TutorialRunTest, TheOffscreenPicturesOfTheTutorialAreWritten) {
     // Without the autopilot the first message waits for a tap: the game clock stands still under it.
+    // The briefing's opening titles come first: the fight, and the first message, start near 20 s.
+    // The titles are mostly a black backdrop: a smaller file, but not an empty one.
     const struct {
         const char* file;
         const char* at;
         const char* flags;
-    // The briefing's opening titles come first: the fight, and the first message, start near 20 s.
-    // The titles are mostly a black backdrop: a smaller file, but not an empty one.
+        std::uintmax_t minBytes;
     } shots[] = {{"tutorial_message.png", "22", "", 100000},
                  {"tutorial_hints.png", "34.4", "--autopilot", 100000},
                  {"tutorial_name.png", "47.6", "--autopilot", 100000},
