@@ -371,19 +371,15 @@ void WidgetStrike::ShowHint(bool shown) {
 }
 
 std::string WidgetStrike::ControlsHint(int inputMethod) {
+    // The keys of the built-in bindings (data/input.txt), in the chosen language.
+    const char* key = nullptr;
     switch (static_cast<INPUT_METHOD>(inputMethod)) {
-    // The keys of the built-in bindings (data/input.txt).
-    case INPUT_METHOD::Keyboard:
-        return "Arrows or W A S D  steer    Space  gun    B  bomb    M  missile    C  support\n"
-               "Shift  faster    Tab  slower    E  evade    V  view    Esc  pause    F1  help";
-    case INPUT_METHOD::Mouse:
-        return "Mouse  steer    Left button  gun    Wheel  throttle    M  missile    B  bomb\n"
-               "C  support    E  evade    V  view    Esc  pause    F1  help";
-    case INPUT_METHOD::GamePad:
-        return "Left stick or arrows  steer    A / RB  gun    B  missile    X  bomb    Y  support\n"
-               "RT  faster    LT  slower    LB  evade    Start  pause    F1  help";
+    case INPUT_METHOD::Keyboard: key = "%hud_hint_keyboard%"; break;
+    case INPUT_METHOD::Mouse: key = "%hud_hint_mouse%"; break;
+    case INPUT_METHOD::GamePad: key = "%hud_hint_gamepad%"; break;
     default: return {};
     }
+    return GameDic::Lang ? GameLang::Lookup(GameDic::Lang->StTexts, key) : std::string(key);
 }
 
 // ---- entry points -------------------------------------------------------------------

@@ -8,6 +8,8 @@
 #include "combat/Instrument.h"
 #include "combat/Player.h"
 #include "combat/PlayerWeapons.h"
+#include "combat/InputControls.h"
+#include "core/GameDic.h"
 #include "core/GameMode.h"
 #include "engine/Transform.h"
 #include "engine/render/Camera.h"
@@ -161,6 +163,39 @@ TEST_F(StrikeHudTest, DeathmatchShowsTheBestOpponentNotThePlayerLeadingTheTable)
     strike->Update();
     EXPECT_EQ(strike->lblOppName->text, "");
     EXPECT_EQ(strike->lblOppScore->text, "0");
+}
+
+// The warnings and the controls hint are the dictionary's, so every language reads them in its own words.
+TEST_F(StrikeHudTest, TheWarningsAndTheControlsHintAreInTheChosenLanguage) {
+    GameDic dic;
+    dic.LoadBuiltIn();
+    const GameLang* en = nullptr;
+    const GameLang* fa = nullptr;
+    for (const GameLang& lang : dic.Langs) {
+        if (lang.EnumLang == EnumLangs::en) en = &lang;
+        if (lang.EnumLang == EnumLangs::fa) fa = &lang;
+    }
+    ASSERT_TRUE(en && fa);
+    for (const char* warning : {"LowAltAlert", "OutsideAlert"}) {
+        const GameObject* go = GameObject::Find(warning);
+        ASSERT_NE(go, nullptr) << warning;
+        const auto* label = go->transform()->Find("Text")->gameObject()->GetComponent<engine::ui::Label>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_NE(GameLang::Lookup(fa->StTexts, label->text), GameLang::Lookup(en->StTexts, label->text)) << warning;
+        EXPECT_TRUE(label->fixText) << "shaped as the language writes: " << warning;
+    }
+    for (INPUT_METHOD method : {INPUT_METHOD::Keyboard, INPUT_METHOD::Mouse, INPUT_METHOD::GamePad}) {
+        GameDic::Lang = const_cast<GameLang*>(en);
+        const std::string english = WidgetStrike::ControlsHint(static_cast<int>(method));
+        GameDic::Lang = const_cast<GameLang*>(fa);
+        const std::string persian = WidgetStrike::ControlsHint(static_cast<int>(method));
+        EXPECT_NE(english.find('\n'), std::string::npos) << "two lines";
+        EXPECT_EQ(english.find('%'), std::string::npos) << english;
+        EXPECT_NE(persian, english);
+        EXPECT_NE(persian.find("F1"), std::string::npos) << "the keys stay the keys";
+    }
+    GameDic::Lang = nullptr;
+    EXPECT_TRUE(WidgetStrike::ControlsHint(static_cast<int>(INPUT_METHOD::Joystick)).empty()) << "the stick is drawn";
 }
 
 } // namespace
