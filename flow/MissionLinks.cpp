@@ -140,6 +140,23 @@ void WireMissionScreens() {
     };
     WidgetStrikeEnded::ReadOutcome = &ReadMissionOutcome;
     WidgetStrikeEnded::MissionRun = [] { return MissionManager::MissionRun; };
+    WidgetStrikeEnded::ReadOnlineResults = [] {
+        OnlineResults r;
+        r.OperationUID = MissionManager::Context.OperationUID;
+        const StrikeMissionState s = ReadStrikeMissionState();
+        r.Rows = s.Participants;
+        r.MyTeam = MissionManager::Me ? MissionManager::Me->PlayerTeam() : 0;
+        for (const MatchRow& row : r.Rows)
+            if (row.IsMe) r.MyTeam = row.Team;
+        const auto score = [](int team) {
+            return team >= 0 && team < static_cast<int>(MissionManager::TeamScore.size())
+                       ? MissionManager::TeamScore[static_cast<size_t>(team)].Val()
+                       : 0;
+        };
+        r.OurScore = score(r.MyTeam);
+        r.TheirScore = score(4 - r.MyTeam);
+        return r;
+    };
     WidgetStrikeEnded::ReadKillsDeaths = [] {
         auto me = LocalOnlinePlayer();
         return me ? std::array<int, 2>{me->Kills, me->Deaths} : std::array<int, 2>{0, 0};
@@ -172,6 +189,10 @@ StrikeMissionState ReadStrikeMissionState() {
     s.RemainingEnemies = MissionManager::RemainingEnemies();
     s.MaxNavyOnlineShipHealth = MissionManager::MaxNavyOnlineShipHealth;
     for (size_t i = 0; i < s.TeamScore.size(); ++i) s.TeamScore[i] = MissionManager::TeamScore[i];
+    const std::string myId = GameClient::MainId();
+    for (const auto& op : MissionManager::OnlinePlayers)
+        if (op) s.Participants.push_back({op->sharedData.name, op->sharedData.team, op->Kills, op->Deaths,
+                                          op->sharedData.id == myId});
     for (const PlayerScore& p : MissionManager::PlayerScores) {
         if (!p.MyPlayer) continue;
         s.PlayerScores.push_back({p.MyPlayer->sharedData.id, p.MyPlayer->sharedData.name, p.Score});

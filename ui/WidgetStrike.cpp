@@ -168,6 +168,7 @@ void WidgetStrike::ResetFromDataBase() {
     SetActive(btnPause, false);
     for (auto* panel : {&objStory, &objEndless, &objTeamOnline, &objNavyOnline, &objDeathMatch})
         SetActive(*panel, false);
+    SetActive(OnlineTable, false);
     const GameClient* profile = Player::Profile ? Player::Profile() : nullptr;
     auto fitted = [&](int slot) {
         const int row = slot == 1 ? Player::Slot2UID : Player::Slot3UID;
@@ -193,6 +194,8 @@ void WidgetStrike::ResetFromDataBase() {
     case 4: SetActive(objNavyOnline, true); break;
     default: break;
     }
+    const int op = StrikeLinks::Read().OperationUID;
+    SetActive(OnlineTable, op >= 2 && op <= 4);
     UpdateGUIInfo();
 }
 
@@ -309,6 +312,8 @@ void WidgetStrike::StepStrike(const StrikeMissionState& mission) {
         break;
     default: break;
     }
+    if (GUIOnlineTable* table = OnlineTable.Get(); table && mission.OperationUID >= 2 && mission.OperationUID <= 4)
+        table->RefreshTable(mission.Participants, myTeam);
     if (fillManouver)
         fillManouver->fillAmount = Mathf::Lerp(fillManouver->fillAmount, 1 - mission.Energy, dt * 20);
 

@@ -273,6 +273,18 @@ WidgetStrike* BuildStrike(GameObject* sections) {
     radar->sprPlayer->depth = 5;
     w->Radar = radar;
 
+    // Under the radar: the match's participants and their kills.
+    eui::Panel* tablePanel = MakePanel(Obj(right), "OnlineTable", {1, 1}, {-10, -214}, {220, 24});
+    tablePanel->pivot = {1, 1};
+    auto* table = Obj(tablePanel)->AddComponent<GUIOnlineTable>();
+    eui::Panel* row = MakePanel(Obj(tablePanel), "Item", {0.5f, 0.5f}, {0, 0}, {220, 22});
+    Back(Obj(row), "panel", 0.45f);
+    table->SampleName = MakeLabel(Obj(row), "Name", "", 16, {0, 0.5f}, {8, 0}, {160, 22}, eui::TextAlign::Left, true);
+    table->SampleScore =
+        MakeLabel(Obj(row), "Score", "0", 16, {1, 0.5f}, {-8, 0}, {44, 22}, eui::TextAlign::Right, true);
+    table->SampleItem = row;
+    w->OnlineTable = table;
+
     // ---- bottom: weapons and equipment on the right, touch controls on the left, the hint between ----
     auto* bottom = Make<eui::Panel>(go, "Bottom Container");
     bottom->anchorMin = {0, 0};
