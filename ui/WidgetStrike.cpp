@@ -412,9 +412,10 @@ void WidgetStrike::ShowKillEffect(int killerTeam, const std::string& killerName,
     auto colour = [&](int team) { return team == myTeam ? Me->colOurTeam : Me->colOtherTeam; };
     for (auto& item : Me->KillItems) {
         if (!item || item->gameObject()->activeSelf()) continue;
-        item->Start(missileIndex < 0 ? std::string("none") : MissileSprite(missileIndex),
-                    GUIManager::LangFix(killerName), colour(killerTeam), GUIManager::LangFix(killedName),
-                    colour(killedTeam));
+        // Pilots carry their names shaped for the screen already: shaping them again would turn a
+        // right-to-left name back to front.
+        item->Start(missileIndex < 0 ? std::string("none") : MissileSprite(missileIndex), killerName,
+                    colour(killerTeam), killedName, colour(killedTeam));
         return;
     }
 }

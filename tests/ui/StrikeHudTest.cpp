@@ -11,6 +11,7 @@
 #include "combat/InputControls.h"
 #include "core/GameDic.h"
 #include "core/GameMode.h"
+#include "core/TextShaper.h"
 #include "engine/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Label.h"
@@ -196,6 +197,25 @@ TEST_F(StrikeHudTest, TheWarningsAndTheControlsHintAreInTheChosenLanguage) {
     }
     GameDic::Lang = nullptr;
     EXPECT_TRUE(WidgetStrike::ControlsHint(static_cast<int>(INPUT_METHOD::Joystick)).empty()) << "the stick is drawn";
+}
+
+// The kill feed shows the pilots' names as the pilots carry them, already shaped for the screen;
+// a Persian name shaped a second time came out back to front.
+TEST_F(StrikeHudTest, TheKillFeedShowsRightToLeftNamesTheWayRoundThePilotsCarryThem) {
+    StepFrames(1); // the feed's items are made at the start
+    GameLang fa;
+    fa.EnumLang = EnumLangs::fa;
+    GameDic::Lang = &fa;
+    const std::string killer = TextShaper::LangFix("\u062E\u0644\u0628\u0627\u0646 12"); // as on the pilot
+    const std::string victim = TextShaper::LangFix("\u0639\u0642\u0627\u0628");
+    WidgetStrike::ShowKillEffect(0, killer, 4, victim, -1);
+    GameDic::Lang = nullptr;
+    const GUIKillItem* shown = nullptr;
+    for (const auto& item : strike->KillItems)
+        if (item && item->gameObject()->activeSelf()) shown = item.Get();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->lblKiller->text, killer);
+    EXPECT_EQ(shown->lblKilled->text, victim);
 }
 
 } // namespace
