@@ -8,6 +8,7 @@
 #include "core/CommonDB.h"
 #include "core/GameClient.h"
 #include "core/GameDic.h"
+#include "core/TextShaper.h"
 #include "core/VeltraAnalytics.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -156,7 +157,9 @@ engine::Routine Missions::Tutorial() {
     {
         engine::Vector3 at;
         if (Player* p = ThePlayer()) at = p->transform()->position() + p->transform()->forward() * kEnemyAhead;
-        const std::string name = CommonDB::Fighters.empty() ? std::string("Fighter") : CommonDB::Fighters[0].Name;
+        // Shaped for the screen, as every pilot's name is.
+        const std::string name =
+            CommonDB::Fighters.empty() ? std::string("Fighter") : TextShaper::LangFix(CommonDB::Fighters[0].Name);
         const std::string id = "AIS" + std::to_string(combat::SimRandom().Range(111111, 999998));
         Enemy = mm->SpawnAIAirForce(MakePilot(name, id, 1, PILOT::AI, AI_MODE::None), at, TutorialEnemyProps());
     }

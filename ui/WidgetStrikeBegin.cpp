@@ -41,10 +41,18 @@ void Restart(const engine::Handle<engine::GameObject>& g) {
 
 std::vector<int> BriefingRows(const std::vector<BriefingPlayer>& players) {
     std::vector<int> rows;
-    int nextAlly = 0, nextOther = 7;
+    std::array<bool, 8> taken{};
     for (const BriefingPlayer& p : players) {
-        if (p.Ally) rows.push_back(nextAlly <= 3 ? nextAlly++ : -1);
-        else rows.push_back(nextOther >= 4 ? nextOther-- : -1);
+        int row = -1;
+        if (p.Ally) {
+            for (int i = 0; i < 8 && row < 0; ++i)
+                if (!taken[static_cast<size_t>(i)]) row = i;
+        } else {
+            for (int i = 7; i >= 0 && row < 0; --i)
+                if (!taken[static_cast<size_t>(i)]) row = i;
+        }
+        if (row >= 0) taken[static_cast<size_t>(row)] = true;
+        rows.push_back(row);
     }
     return rows;
 }

@@ -42,8 +42,9 @@ struct GUITopPlayer {
     engine::Handle<engine::ui::Label> lblPlayerName;
 };
 
-/// Where the online rows go: allies from the top of the left column (0, 1, 2, ...), the
-/// others from the bottom of the right one (7, 6, 5, ...); -1 once a column is full.
+/// Where the online rows go: an ally takes the next free row from the top of the left column
+/// (0, 1, 2, ...), anyone else the next free row from the bottom of the right one (7, 6, 5, ...);
+/// -1 once all eight are taken.
 std::vector<int> BriefingRows(const std::vector<BriefingPlayer>& players);
 
 class WidgetStrikeBegin : public MenuWidget {

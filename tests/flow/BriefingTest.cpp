@@ -103,9 +103,13 @@ TEST_F(BriefingTest, TheTeamsFillTheirColumnsFromOppositeEnds) {
     for (bool ally : {true, false, true, false, false, true, false})
         players.push_back({ally ? "ally" : "enemy", 0, ally});
     EXPECT_EQ(BriefingRows(players), (std::vector<int>{0, 7, 1, 6, 5, 2, 4}));
-    // A fifth player of one side finds its column full.
-    players.assign(5, BriefingPlayer{"ally", 0, true});
-    EXPECT_EQ(BriefingRows(players), (std::vector<int>{0, 1, 2, 3, -1}));
+    // A deathmatch's five opponents: past the right column the next free row is the left one's last.
+    players.assign(1, BriefingPlayer{"me", 0, true});
+    for (int i = 0; i < 5; ++i) players.push_back({"enemy", 0, false});
+    EXPECT_EQ(BriefingRows(players), (std::vector<int>{0, 7, 6, 5, 4, 3}));
+    // Nine players: the last finds no row.
+    players.assign(9, BriefingPlayer{"ally", 0, true});
+    EXPECT_EQ(BriefingRows(players).back(), -1);
 
     HandOver(2, -1);
     StepSeconds(3);

@@ -3,6 +3,8 @@
 #include "combat/AIAirForce.h"
 #include "combat/InputControls.h"
 #include "combat/PlayerWeapons.h"
+#include "core/GameDic.h"
+#include "core/TextShaper.h"
 #include "core/VeltraAnalytics.h"
 #include "engine/Overrides.h"
 #include "engine/Time.h"
@@ -215,6 +217,26 @@ TEST_F(TutorialTest, TheMissileLessonIsFlownWithLentMissilesThatNeverReachThePro
     PlayerWeapons::Me->LaunchMissile(own);
     EXPECT_EQ(profile->ammo_data[static_cast<size_t>(own)].Ammo.Val(), 2);
     PlayerWeapons::Profile = nullptr;
+}
+
+// The lesson's enemy carries its name shaped for the screen, as every pilot does: the markers and
+// the kill feed show pilots' names as they are.
+TEST_F(TutorialTest, TheEnemysNameIsShapedForTheScreenLikeEveryPilots) {
+    const std::string saved = CommonDB::Fighters.at(0).Name;
+    CommonDB::Fighters[0].Name = "\u0639\u0642\u0627\u0628"; // a Persian fighter name
+    GameLang fa;
+    fa.EnumLang = EnumLangs::fa;
+    GameDic::Lang = &fa;
+    Begin();
+    InputControls::RollAmount = InputControls::PitchAmount = 0.3f;
+    const bool reached = RunTo(8);
+    const std::string shaped = TextShaper::LangFix(CommonDB::Fighters[0].Name);
+    GameDic::Lang = nullptr;
+    CommonDB::Fighters[0].Name = saved;
+    ASSERT_TRUE(reached);
+    ASSERT_NE(Enemy(), nullptr);
+    EXPECT_NE(shaped, "\u0639\u0642\u0627\u0628");
+    EXPECT_EQ(Enemy()->MyPilot->Name, shaped);
 }
 
 TEST_F(TutorialTest, AMissionEndStopsTheScript) {

@@ -199,9 +199,9 @@ TEST_F(StrikeHudTest, TheWarningsAndTheControlsHintAreInTheChosenLanguage) {
     EXPECT_TRUE(WidgetStrike::ControlsHint(static_cast<int>(INPUT_METHOD::Joystick)).empty()) << "the stick is drawn";
 }
 
-// The kill feed shows the pilots' names as the pilots carry them, already shaped for the screen;
+// The kill feed and the markers show the pilots' names as the pilots carry them, already shaped for the screen;
 // a Persian name shaped a second time came out back to front.
-TEST_F(StrikeHudTest, TheKillFeedShowsRightToLeftNamesTheWayRoundThePilotsCarryThem) {
+TEST_F(StrikeHudTest, TheKillFeedAndTheMarkersShowRightToLeftNamesTheWayRoundThePilotsCarryThem) {
     StepFrames(1); // the feed's items are made at the start
     GameLang fa;
     fa.EnumLang = EnumLangs::fa;
@@ -216,6 +216,19 @@ TEST_F(StrikeHudTest, TheKillFeedShowsRightToLeftNamesTheWayRoundThePilotsCarryT
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->lblKiller->text, killer);
     EXPECT_EQ(shown->lblKilled->text, victim);
+
+    // The marker over the unit likewise.
+    auto* cam = GameObject::Create("Camera")->AddComponent<engine::Camera>();
+    GUIFightingHUD* hud = GUIFightingHUD::Me;
+    ASSERT_NE(hud, nullptr);
+    hud->projector = [cam](const Vector3& p) { return cam->WorldToScreenPoint(p); };
+    Battlefield::LocalPlayer = Unit("Me", 0, Vector3::zero);
+    Battlefield::AIGroundForces = {engine::Handle<Instrument>(Unit(victim, 1, Vector3(0, 0, 200)))};
+    GameDic::Lang = &fa;
+    StepFrames(3);
+    GameDic::Lang = nullptr;
+    ASSERT_FALSE(hud->iconGroundTargets.empty());
+    EXPECT_EQ(hud->iconGroundTargets[0]->lblName->text, victim);
 }
 
 } // namespace
