@@ -81,6 +81,10 @@ INSTANTIATE_TEST_SUITE_P(
                     MatchHudPicture{"results-team-en", "--load 2#1 --bots 5 --autopilot --seed 4 --at 436.6 " AF_WIDE},
                     MatchHudPicture{"results-team-fa",
                                     "--load 2#1 --bots 5 --autopilot --seed 4 --at 436.6 " AF_SQUARE AF_FA},
+                    // Left to fly straight on, the player's fighter runs low over a ridge, then out of the
+                    // area: the two warnings, in Persian.
+                    MatchHudPicture{"warning-low-fa", "--load 2#1 --bots 5 --seed 1 --at 52 " AF_WIDE AF_FA},
+                    MatchHudPicture{"warning-outside-fa", "--load 2#1 --bots 5 --seed 1 --at 60 " AF_SQUARE AF_FA},
                     // The briefing of the team battle: its two teams side by side.
                     MatchHudPicture{"briefing-team-en", "--load 2#1 --bots 5 --at 8.5 " AF_WIDE},
                     MatchHudPicture{"briefing-team-fa", "--load 2#1 --bots 5 --at 8.5 " AF_SQUARE AF_FA}),
