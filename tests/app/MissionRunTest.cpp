@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The range's anti-aircraft units and ships fire at the autopilot's fighter.
         MissionPicture{"ground-units.png", "--scene RangeAI --set RangeAI.Autopilot=true", "25"},
         // The naval battle against bots: both fleets on the sea between the islands.
-        MissionPicture{"naval.png", "--load 4#15 --bots 5", "12"},
+        MissionPicture{"naval.png", "--load 4#15 --bots 5", "16"},
         // The tenth kill of the bot team battle, seen by the last-kill camera in slow motion.
         MissionPicture{"last-kill.png", "--load 2#1 --bots 5 --autopilot --seed 4", "425.2"},
         // The briefing of the bot team battle: its two teams side by side.
