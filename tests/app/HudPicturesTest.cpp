@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -44,6 +45,8 @@ struct MatchHudPicture {
     const char* name;
     const char* args;
 };
+
+void PrintTo(const MatchHudPicture& c, std::ostream* os) { *os << c.name; }
 
 class MatchHudPicturesTest : public testing::TestWithParam<MatchHudPicture> {};
 

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 
 namespace {
 
@@ -65,6 +66,8 @@ struct BriefingCase {
     int operation, missionNo;
     double atLeast, atMost;
 };
+
+void PrintTo(const BriefingCase& c, std::ostream* os) { *os << c.name; }
 
 class BriefingKindTest : public BriefingTest, public testing::WithParamInterface<BriefingCase> {};
 
