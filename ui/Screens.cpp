@@ -29,6 +29,7 @@
 #include "ui/WidgetLoadScene.h"
 #include "ui/WidgetSplashScreen.h"
 #include "ui/WidgetStrike.h"
+#include "ui/WidgetStrikeBegin.h"
 #include "ui/WidgetStrikeEnded.h"
 #include "ui/WidgetWaiting4Spawn.h"
 #include "ui/WidgetToast.h"
@@ -71,6 +72,7 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
     WidgetSplashScreen* splash = screens::BuildSplashScreen(Obj(sections));
     WidgetHome* home = screens::BuildHome(Obj(sections), nav);
     WidgetLoadScene* load = screens::BuildLoadScene(Obj(sections));
+    WidgetStrikeBegin* briefing = screens::BuildStrikeBegin(Obj(sections));
     WidgetStrike* strike = screens::BuildStrike(Obj(sections));
     WidgetStrikeEnded* results = screens::BuildStrikeEnd(Obj(sections));
     WidgetWaiting4Spawn* wait = screens::BuildWait4Spawn(Obj(sections));
@@ -98,6 +100,7 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
         {"Splash Screen", SECTION::SplashScreen, splash, SECTION::None},
         {"Home", SECTION::Home, home, SECTION::None},
         {"Load Scene", SECTION::LoadScene, load, SECTION::None},
+        {"Strike Begin", SECTION::StrikeBegin, briefing, SECTION::None},
         {"Strike", SECTION::Strike, strike, SECTION::None},
         {"Strike End", SECTION::StrikeEnd, results, SECTION::None},
         {"Wait 4 Spawn", SECTION::Wait4Spawn, wait, SECTION::None},

@@ -214,7 +214,8 @@ void GUIFightingHUD::ShowGUITargetOnAI(GUITarget& t, const Instrument& unit, boo
     const Vector3 from = me ? me->transform()->position() : point;
     const float distance = Vector3::Distance(from, point);
     if (t.lblDistant) t.lblDistant->SetFormat("{0:N0} m", {engine::Arg(distance)});
-    if (t.lblName) t.lblName->text = unit.MyPilot ? GUIManager::LangFix(unit.MyPilot->Name) : std::string();
+    // Pilots carry their names shaped for the screen already.
+    if (t.lblName) t.lblName->text = unit.MyPilot ? unit.MyPilot->Name : std::string();
     SetActive(t.icnMain.Get(), distance < IconRange);
     const float near = distance > 0 ? IconRange / distance : 100.0f;
     if (t.lblName) {

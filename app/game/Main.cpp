@@ -35,6 +35,7 @@
 #include "ui/WidgetChangeName.h"
 #include "ui/WidgetStrikeEnded.h"
 #include "ui/WidgetTutorial.h"
+#include "ui/WidgetWaiting4Spawn.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -94,11 +95,13 @@ int main(int argc, char** argv) {
         BootSequence::RequestedLoad = load.request;
     }
     Player::Autopilot = opt.autopilot;
-    // The autopilot also answers what the game asks of the player: the tutorial's taps and its name popup.
+    // The autopilot also answers what the game asks of the player: the tutorial's taps, its name popup,
+    // the results and the free respawn of a match.
     IncomingMessage::AutoAnswer = opt.autopilot;
     WidgetChangeName::AutoAnswer = opt.autopilot;
     GUITutorialHand::AutoAnswer = opt.autopilot;
     WidgetStrikeEnded::AutoAnswer = opt.autopilot;
+    WidgetWaiting4Spawn::AutoAnswer = opt.autopilot;
     if (opt.data) engine::Files::SetDataPath(*opt.data);
     if (opt.root) engine::Files::SetPersistentDataPath(*opt.root);
     engine::Files::PrepareForWrites();

@@ -21,6 +21,7 @@ class WidgetPause;
 class WidgetPauseAmmo;
 class WidgetSplashScreen;
 class WidgetStrike;
+class WidgetStrikeBegin;
 class WidgetStrikeEnded;
 class WidgetWaiting4Spawn;
 class WidgetToast;
@@ -52,6 +53,8 @@ WidgetHome* BuildHome(engine::GameObject* sections, GUIManager* nav);
 WidgetStrike* BuildStrike(engine::GameObject* sections);
 /// The tutorial's message box, steering hand and missile hints, on the fighting HUD `hud`.
 void BuildTutorialParts(WidgetStrike* w, engine::GameObject* hud);
+/// Section StrikeBegin: the briefing.
+WidgetStrikeBegin* BuildStrikeBegin(engine::GameObject* sections);
 /// Section StrikeEnd: the results.
 WidgetStrikeEnded* BuildStrikeEnd(engine::GameObject* sections);
 /// Section Wait4Spawn: the respawn wait of an online match.
