@@ -31,6 +31,7 @@
 #include "ui/WidgetStrike.h"
 #include "ui/WidgetStrikeBegin.h"
 #include "ui/WidgetStrikeEnded.h"
+#include "ui/WidgetStrikeEnding.h"
 #include "ui/WidgetWaiting4Spawn.h"
 #include "ui/WidgetToast.h"
 #include "ui/WidgetAirPlanes.h"
@@ -74,6 +75,7 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
     WidgetLoadScene* load = screens::BuildLoadScene(Obj(sections));
     WidgetStrikeBegin* briefing = screens::BuildStrikeBegin(Obj(sections));
     WidgetStrike* strike = screens::BuildStrike(Obj(sections));
+    WidgetStrikeEnding* ending = screens::BuildStrikeEnding(Obj(sections));
     WidgetStrikeEnded* results = screens::BuildStrikeEnd(Obj(sections));
     WidgetWaiting4Spawn* wait = screens::BuildWait4Spawn(Obj(sections));
     WidgetSetting* profile = screens::BuildProfile(Obj(sections));
@@ -102,6 +104,7 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
         {"Load Scene", SECTION::LoadScene, load, SECTION::None},
         {"Strike Begin", SECTION::StrikeBegin, briefing, SECTION::None},
         {"Strike", SECTION::Strike, strike, SECTION::None},
+        {"Strike Ending", SECTION::StrikeEnding, ending, SECTION::None},
         {"Strike End", SECTION::StrikeEnd, results, SECTION::None},
         {"Wait 4 Spawn", SECTION::Wait4Spawn, wait, SECTION::None},
         {"Profile", SECTION::Profile, profile, SECTION::Home},

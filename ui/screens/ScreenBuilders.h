@@ -23,6 +23,7 @@ class WidgetSplashScreen;
 class WidgetStrike;
 class WidgetStrikeBegin;
 class WidgetStrikeEnded;
+class WidgetStrikeEnding;
 class WidgetWaiting4Spawn;
 class WidgetToast;
 class WidgetAirPlanes;
@@ -55,6 +56,8 @@ WidgetStrike* BuildStrike(engine::GameObject* sections);
 void BuildTutorialParts(WidgetStrike* w, engine::GameObject* hud);
 /// Section StrikeBegin: the briefing.
 WidgetStrikeBegin* BuildStrikeBegin(engine::GameObject* sections);
+/// Section StrikeEnding: between the end of the fight and the results.
+WidgetStrikeEnding* BuildStrikeEnding(engine::GameObject* sections);
 /// Section StrikeEnd: the results.
 WidgetStrikeEnded* BuildStrikeEnd(engine::GameObject* sections);
 /// Section Wait4Spawn: the respawn wait of an online match.
