@@ -12,6 +12,7 @@
 #include "net/ServerManager.h"
 #include "platform/socketio/SocketIo.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -69,6 +70,7 @@ RealtimeManager::~RealtimeManager() {
 void RealtimeManager::Awake() {
     Me = this;
     if (auto address = engine::Overrides::Get("RealtimeManager.ServerAddress")) ServerAddress = *address;
+    engine::Overrides::Apply("RealtimeManager", "RequestTimeout", RequestTimeout);
     Connected = false;
     EventsLoaded = false;
     StartMatchMaked = false;
@@ -132,7 +134,10 @@ bool RealtimeManager::Emit(const char* event, const std::string& json) {
 
 void RealtimeManager::RequestMatch(int operationUID) {
     const SharedPlayerData me = Local();
-    const double timeout = m_random.Range(2.0f, 5.0f);
+    // Two people who start their searches a few seconds apart meet only with a longer wait; the
+    // server takes 0.2..30 s.
+    const double timeout = RequestTimeout > 0 ? std::clamp(static_cast<double>(RequestTimeout), 0.2, 30.0)
+                                              : m_random.Range(2.0f, 5.0f);
     const std::string game = ServerManager::ProjectName.empty() ? Game : ServerManager::ProjectName;
     Emit("requestMatch", net::match::RequestMatchJson(game, operationUID, me.id, me.mm_score, timeout, me));
 }
@@ -161,11 +166,12 @@ int RealtimeManager::LinkOpens() const { return m_socket ? m_socket->Opens() : 0
 
 void RealtimeManager::Tick(double now) {
     m_now = now;
-    if (!Connected) return;
-    if (StartMatchMaked) {
+    if (Connected && StartMatchMaked) {
         RequestMatch(ReqOpUID);
         StartMatchMaked = false;
     }
+    // The watch keeps looking while the link is down: a match server that went away closes the
+    // link, and that is exactly when the match has to end.
     if (!hooks.InOnlineMission || !hooks.InOnlineMission() || m_ended) return;
     const double quiet = now - LastDataRecievedTime;
     const bool badge = quiet > kBadgeSeconds;

@@ -81,6 +81,9 @@ public:
 
     /// The match server, "host:port" (setting "RealtimeManager.ServerAddress").
     std::string ServerAddress = "127.0.0.1:3000";
+    /// Seconds the match server waits for more players before it fills the match with bots (setting
+    /// "RealtimeManager.RequestTimeout"); 0 draws them uniformly from 2..5 for every request.
+    float RequestTimeout = 0;
     /// The game's name the server forms matches by.
     std::string Game = "airfight";
     /// The local player's pilot id in the mission; the main id when empty.

@@ -18,6 +18,7 @@
 #include "ui/WidgetPause.h"
 #include "ui/WidgetPauseAmmo.h"
 #include "ui/WidgetLoadScene.h"
+#include "ui/WidgetOnlineSearch.h"
 #include "ui/WidgetSplashScreen.h"
 #include "ui/WidgetStrike.h"
 #include "ui/WidgetStrikeEnded.h"
@@ -57,6 +58,7 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
     WidgetChangeName* changeName = screens::BuildChangeName(Obj(popups));
     WidgetPause* pause = screens::BuildPause(Obj(popups));
     WidgetPauseAmmo* pauseAmmo = screens::BuildPauseAmmo(Obj(popups));
+    WidgetOnlineSearch* onlineSearch = screens::BuildOnlineSearch(Obj(popups));
 
     nav->SectionStructs = {
         {"Splash Screen", SECTION::SplashScreen, splash, SECTION::None},
@@ -71,6 +73,7 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
         {"ChangeName", POPUP::ChangeName, changeName, POPUP::None},
         {"Pause Menu", POPUP::PauseMenu, pause, POPUP::None},
         {"Pause Buy Ammo", POPUP::Pause_BuyAmmo, pauseAmmo, POPUP::PauseMenu},
+        {"Online Search", POPUP::OnlineSearch, onlineSearch, POPUP::None},
     };
 
     nav->SplashScreen = splash;

@@ -34,11 +34,13 @@
 #include "ui/WidgetStrikeEnded.h"
 #include "ui/WidgetTutorial.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string_view>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -91,6 +93,7 @@ int main(int argc, char** argv) {
         }
         BootSequence::RequestedLoad = load.request;
     }
+    BootSequence::RequestedOnline = opt.online;
     Player::Autopilot = opt.autopilot;
     // The autopilot also answers what the game asks of the player: the tutorial's taps and its name popup.
     IncomingMessage::AutoAnswer = opt.autopilot;
@@ -104,6 +107,8 @@ int main(int argc, char** argv) {
     engine::Trace::SetClock([] { return engine::Time::unscaledTime; });
 
     engine::Overrides::LoadGameSettings();
+    // A search asked for at boot waits for the other player's boot too.
+    if (opt.online) engine::Overrides::SetDefault("RealtimeManager.RequestTimeout", "20");
     for (const std::string& s : opt.sets) engine::Overrides::Add(s);
     engine::Prefs::Load();
     ApplyPrefs(opt.prefs);
@@ -177,9 +182,30 @@ int main(int argc, char** argv) {
         std::string audioError;
         if (!audioDevice.Open({}, &audioError)) engine::Log::Warning("No sound device (" + audioError + "); playing silent");
     } else {
-        platform::NullPlatform::WaitForIo = [](double seconds) {
-            if (platform::Http::Pending() > 0) platform::Http::Wait(static_cast<int>(seconds * 1000.0));
-        };
+        const std::optional<double> pace = opt.pace ? opt.pace : opt.online ? std::optional<double>(1.0) : std::nullopt;
+        if (pace) {
+            // Frames keep to the wall clock: each ends no earlier than its share of real time since the start.
+            platform::NullPlatform::WaitForIo = [factor = *pace, start = std::chrono::steady_clock::now(),
+                                                 frames = 0LL](double seconds) mutable {
+                ++frames;
+                const auto due = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                             std::chrono::duration<double>(static_cast<double>(frames) * seconds / factor));
+                const auto now = std::chrono::steady_clock::now();
+                if (due <= now) {
+                    // A frame that came late (a busy machine) is not made up in a burst: the other players
+                    // and the link's watch would see the game leap ahead of the wall clock.
+                    if (now - due > std::chrono::milliseconds(100)) start += now - due;
+                    return;
+                }
+                const int ms = static_cast<int>(std::chrono::duration<double, std::milli>(due - now).count());
+                if (platform::Http::Pending() > 0 && ms > 0) platform::Http::Wait(ms);
+                std::this_thread::sleep_until(due);
+            };
+        } else {
+            platform::NullPlatform::WaitForIo = [](double seconds) {
+                if (platform::Http::Pending() > 0) platform::Http::Wait(static_cast<int>(seconds * 1000.0));
+            };
+        }
     }
     engine::Screen::width = platform->ScreenWidth();
     engine::Screen::height = platform->ScreenHeight();

@@ -8,6 +8,7 @@ class WidgetChangeName;
 class WidgetExit;
 class WidgetHome;
 class WidgetLoadScene;
+class WidgetOnlineSearch;
 class WidgetPause;
 class WidgetPauseAmmo;
 class WidgetSplashScreen;
@@ -44,6 +45,8 @@ WidgetPauseAmmo* BuildPauseAmmo(engine::GameObject* popups);
 WidgetExit* BuildExit(engine::GameObject* popups);
 /// Popup ChangeName (the pilot's name).
 WidgetChangeName* BuildChangeName(engine::GameObject* popups);
+/// Popup OnlineSearch: the match search of an online operation.
+WidgetOnlineSearch* BuildOnlineSearch(engine::GameObject* popups);
 /// The top bar, under the interface root; it starts hidden.
 GUITop* BuildTopBar(engine::GameObject* root);
 /// The toast line, under the interface root.
