@@ -98,6 +98,9 @@ TEST_F(MatchServerTest, TwoPlayersMeetInOneMatchAndHearEachOther) {
         done(std::move(found));
     };
     rm->ServerAddress = address;
+    // The second player may take seconds to connect on a busy machine; with a draw of 2..5 s the
+    // match could form without it. The long wait leaves that to the second player's short one.
+    rm->RequestTimeout = 20;
     rm->Connect();
     ASSERT_TRUE(Until([] { return RealtimeManager::Connected; })) << matchtest::ReadText(serverLog);
     RealtimeManager::StartMatchMaking(2);
@@ -178,6 +181,7 @@ TEST_F(MatchServerTest, PlayersOnTwoServersOfOnePoolMeetAndHearEachOther) {
 
     rm->hooks.LoadOpponents = [](int, std::function<void(RealtimeManager::Opponents)> done) { done({}); };
     rm->ServerAddress = "127.0.0.1:" + std::to_string(serverA->port());
+    rm->RequestTimeout = 20; // the other player's short wait forms the match, however long it takes to come
     rm->Connect();
     ASSERT_TRUE(Until([] { return RealtimeManager::Connected; })) << matchtest::ReadText(logA);
     RealtimeManager::StartMatchMaking(2);
