@@ -184,8 +184,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             return std::nullopt;
         }
     }
-    if (o.online && (o.offline || o.bots || o.botsFile || o.load)) {
-        error = "--online plays a match of the network; it goes with neither --offline, --bots, --bots-file nor --load";
+    if (o.online && (o.bots || o.botsFile || o.load)) {
+        error = "--online plays a match of the match server; it goes with neither --bots, --bots-file nor --load";
         return std::nullopt;
     }
     if (o.bots && o.botsFile) {

@@ -29,19 +29,19 @@ WidgetOnlineSearch* BuildOnlineSearch(GameObject* popups) {
     constexpr float kStep = 60;
     for (int i = 0; i < kPlanes; ++i) {
         const float x = (static_cast<float>(i) - (kPlanes - 1) / 2.0f) * kStep;
-        w->Planes.emplace_back(MakeSprite(Obj(box), "Plane " + std::to_string(i), "icon plane", {0.5f, 0.5f},
-                                          {x, 40}, {48, 48}));
+        w->Planes.emplace_back(MakeSprite(Obj(box), "Plane " + std::to_string(i), "icon radar player", {0.5f, 0.5f},
+                                          {x, 52}, {48, 48}));
     }
 
     GameObject* waiting = GameObject::Create("Waiting", Obj(box));
-    auto* ring = MakeSprite(waiting, "Ring", "icon loading", {0.5f, 0.5f}, {0, -36}, {56, 56});
+    auto* ring = MakeSprite(waiting, "Ring", "lock ring", {0.5f, 0.5f}, {0, -22}, {64, 64});
     Obj(ring)->AddComponent<GUIWaiting>();
-    w->lblTimeLeft = MakeLabel(waiting, "TimeLeft", "", 22, {0.5f, 0.5f}, {0, -36}, {56, 56}, eui::TextAlign::Center,
+    w->lblTimeLeft = MakeLabel(waiting, "TimeLeft", "", 22, {0.5f, 0.5f}, {0, -22}, {64, 64}, eui::TextAlign::Center,
                                true);
     w->objWaiting = waiting;
 
     GameObject* connecting = GameObject::Create("Connecting", Obj(box));
-    MakeLabel(connecting, "Text", "%lbl_loading%", 26, {0.5f, 0.5f}, {0, -36}, {540, 40}, eui::TextAlign::Center, true,
+    MakeLabel(connecting, "Text", "%lbl_loading%", 26, {0.5f, 0.5f}, {0, -22}, {540, 40}, eui::TextAlign::Center, true,
               true)
         ->color = kPale;
     connecting->SetActive(false);
