@@ -8,7 +8,8 @@
 # A second game started while the first runs (another window, another --root)
 # finds the servers the first one started (their ports are in the data folder's
 # server/running) and joins them, so both players meet in the same matches; the
-# servers stop when the game that started them ends.
+# servers stop once the game that started them and every game that joined them
+# have ended.
 #
 # AIRFIGHT_GAME_SERVER=HOST:PORT and AIRFIGHT_MATCH_SERVER=HOST:PORT point the
 # game at servers started elsewhere (another machine) instead.
@@ -31,6 +32,19 @@ server=""
 match=""
 fifo=""
 mfifo=""
+users="$running.users"
+# The game that started the servers keeps them up, once it has ended, until every game that joined
+# them has ended too (an interrupt stops them at once).
+wait_for_users() {
+  [ -n "$server" ] && [ -f "$users" ] || return 0
+  local pid
+  while read -r pid; do
+    if kill -0 "$pid" 2>/dev/null; then
+      echo "play: keeping the servers up until the other game (pid $pid) ends" >&2
+      while kill -0 "$pid" 2>/dev/null; do sleep 1; done
+    fi
+  done <"$users"
+}
 cleanup() {
   if [ -n "$server" ]; then kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; fi
   if [ -n "$match" ]; then kill "$match" 2>/dev/null || true; wait "$match" 2>/dev/null || true; fi
@@ -38,10 +52,11 @@ cleanup() {
   [ -z "$mfifo" ] || rm -f "$mfifo"
   # Only the game that started the servers takes their note away.
   if [ -n "$server" ] && [ -f "$running" ] && [ "$(cut -d' ' -f1 "$running" 2>/dev/null)" = "$server" ]; then
-    rm -f "$running"
+    rm -f "$running" "$users"
   fi
 }
-trap cleanup EXIT INT TERM
+trap cleanup EXIT
+trap 'trap - EXIT; cleanup; exit 130' INT TERM
 
 answers() { (exec 9<>"/dev/tcp/$1/$2") 2>/dev/null; }
 
@@ -58,6 +73,7 @@ elif [ -f "$running" ]; then
   read -r gpid gport mpid mport <"$running" || true
   if [ -n "${gpid:-}" ] && kill -0 "$gpid" 2>/dev/null && answers 127.0.0.1 "$gport"; then
     port="$gport"
+    echo "$$" >>"$users"
     echo "play: joining the game server of the game already running, 127.0.0.1:$port" >&2
     if [ -n "${mpid:-}" ] && [ "$mpid" != "-" ] && kill -0 "$mpid" 2>/dev/null && answers 127.0.0.1 "$mport"; then
       maddr="127.0.0.1:$mport"
@@ -112,4 +128,7 @@ fi
 
 matchset=()
 [ -z "$maddr" ] || matchset=(--set "RealtimeManager.ServerAddress=$maddr")
-"$bin/airfight" --set "AppStore.ServerPort=$port" --set "AppStore.IpAddress=$host" "${matchset[@]}" "$@"
+status=0
+"$bin/airfight" --set "AppStore.ServerPort=$port" --set "AppStore.IpAddress=$host" "${matchset[@]}" "$@" || status=$?
+wait_for_users
+exit "$status"

@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/InvariantText.h"
 #include "engine/Log.h"
+#include "engine/Overrides.h"
 #include "engine/Time.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Panel.h"
@@ -18,7 +19,10 @@ void TraceOnline(const std::string& line) {
 }
 } // namespace
 
-void WidgetOnlineSearch::Awake() { Me = this; }
+void WidgetOnlineSearch::Awake() {
+    Me = this;
+    engine::Overrides::Apply("WidgetOnlineSearch", "SearchTimeout", SearchTimeout);
+}
 
 void WidgetOnlineSearch::OnDestroy() {
     if (Me == this) Me = nullptr;

@@ -37,7 +37,8 @@ public:
     engine::Color colActive{1.0f, 0.84f, 0.35f, 1};
     engine::Color colDeactive{0.35f, 0.4f, 0.5f, 0.6f};
     int planeIdx = 0;
-    /// Seconds of real time after which a search that formed no match gives up.
+    /// Seconds (unscaled) after which a search that formed no match gives up (setting
+    /// "WidgetOnlineSearch.SearchTimeout"); longer than the longest wait the match server takes.
     float SearchTimeout = 40;
     /// Shows the seconds left of the search.
     engine::Handle<engine::ui::Label> lblTimeLeft;

@@ -109,6 +109,9 @@ int main(int argc, char** argv) {
     engine::Overrides::LoadGameSettings();
     // A search asked for at boot waits for the other player's boot too.
     if (opt.online) engine::Overrides::SetDefault("RealtimeManager.RequestTimeout", "20");
+    // The server's wait is real time; a paced run's game seconds go by `pace` times faster.
+    if (opt.pace && *opt.pace > 1)
+        engine::Overrides::SetDefault("WidgetOnlineSearch.SearchTimeout", std::to_string(static_cast<int>(40 * *opt.pace)));
     for (const std::string& s : opt.sets) engine::Overrides::Add(s);
     engine::Prefs::Load();
     ApplyPrefs(opt.prefs);
