@@ -110,6 +110,7 @@ void RealtimeManager::Disconnect() {
     if (m_socket) m_socket->Close();
     Connected = false;
     StartMatchMaked = false;
+    m_inMatch = false;
 }
 
 void RealtimeManager::StartMatchMaking(int opUID) {
@@ -172,7 +173,8 @@ void RealtimeManager::Tick(double now) {
     }
     // The watch keeps looking while the link is down: a match server that went away closes the
     // link, and that is exactly when the match has to end.
-    if (!hooks.InOnlineMission || !hooks.InOnlineMission() || m_ended) return;
+    // Only a match this link started is watched: a match of bots without the network has no echo.
+    if (!m_inMatch || !hooks.InOnlineMission || !hooks.InOnlineMission() || m_ended) return;
     const double quiet = now - LastDataRecievedTime;
     const bool badge = quiet > kBadgeSeconds;
     if (badge != m_badge) {
@@ -240,6 +242,7 @@ void RealtimeManager::OnStartMatch(const std::string& json) {
     // The first own echo comes only once the scene is loaded and flying; a link that never
     // echoes still ends the match once this grace is over.
     UpdateLastPackTime(kStartGraceSeconds);
+    m_inMatch = true;
     m_badge = false;
     m_ended = false;
     if (hooks.MatchStarted) hooks.MatchStarted(s->Operation, s->SceneNo);

@@ -138,6 +138,8 @@ private:
     std::unique_ptr<platform::SocketIo> m_socket;
     int m_pumpHook = 0;
     double m_now = 0;
+    /// A match of this link has started (until the link is closed on purpose).
+    bool m_inMatch = false;
     bool m_badge = false;
     bool m_ended = false;
     /// Counts matches, so a late opponent search of an earlier match starts nothing.

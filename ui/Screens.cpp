@@ -71,9 +71,9 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
     nav->PopupStructs = {
         {"Exit", POPUP::Exit, exit, POPUP::None},
         {"ChangeName", POPUP::ChangeName, changeName, POPUP::None},
+        {"Online Search", POPUP::OnlineSearch, onlineSearch, POPUP::None},
         {"Pause Menu", POPUP::PauseMenu, pause, POPUP::None},
         {"Pause Buy Ammo", POPUP::Pause_BuyAmmo, pauseAmmo, POPUP::PauseMenu},
-        {"Online Search", POPUP::OnlineSearch, onlineSearch, POPUP::None},
     };
 
     nav->SplashScreen = splash;

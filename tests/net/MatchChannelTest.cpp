@@ -152,6 +152,16 @@ TEST_F(MatchChannelTest, AClosedLinkShowsTheBadgeAndEndsTheMatch) {
     EXPECT_EQ(lost, 1);
 }
 
+// A match of bots without the network never met the link: nothing to watch.
+TEST_F(MatchChannelTest, WithoutAMatchOfTheLinkTheWatchStaysQuiet) {
+    for (bool connected : {false, true}) {
+        RealtimeManager::Connected = connected;
+        for (double t = 0; t < 30; t += 0.5) rm.Tick(t);
+        EXPECT_FALSE(badge) << connected;
+        EXPECT_EQ(lost, 0) << connected;
+    }
+}
+
 TEST_F(MatchChannelTest, ALinkThatDropsBeforeTheFirstEchoEndsWithinTheGrace) {
     rm.Tick(0);
     rm.OnStartMatch(StartJson());
