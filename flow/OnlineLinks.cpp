@@ -19,6 +19,7 @@
 #include "ui/WidgetOnlineSearch.h"
 #include "ui/WidgetStrikeEnded.h"
 
+#include <chrono>
 #include <cstdio>
 
 namespace flow {
@@ -27,6 +28,15 @@ namespace {
 
 void TraceOnline(const std::string& line) {
     if (engine::Trace::On("online")) engine::Trace::Print("online", line);
+}
+
+/// " at=" the machine's monotonic clock in milliseconds: the same clock in every process, so a test can
+/// tell how long a position took from one game to the other. Only the trace reads it.
+std::string At() {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    char text[40];
+    std::snprintf(text, sizeof text, " at=%.1f", std::chrono::duration<double, std::milli>(now).count());
+    return text;
 }
 
 std::string Xyz(const engine::Vector3& p) {
@@ -121,7 +131,7 @@ void WireOnlineLinks(RealtimeManager& channel) {
             a.GoalPos = goal;
             ++n;
         });
-        if (n && engine::Trace::On("online")) TraceOnline("pos " + id + " " + Xyz(goal));
+        if (n && engine::Trace::On("online")) TraceOnline("pos " + id + " " + Xyz(goal) + At());
     };
     h.RemoteShot = [](const std::string& id, const std::string& target, int slot) {
         Instrument* t = ShotTarget(target);
@@ -136,8 +146,10 @@ void WireOnlineLinks(RealtimeManager& channel) {
 
     MissionManager::SendPosition = [](const std::string& id, const engine::Vector3& p) {
         if (!RealtimeManager::Me || !RealtimeManager::Connected) return;
+        // Stamped before it goes: the other game may hear it before this line is written.
+        const std::string at = engine::Trace::On("online") ? At() : std::string();
         RealtimeManager::Me->SendPos(id, p);
-        if (engine::Trace::On("online")) TraceOnline("sent pos " + Xyz(p));
+        if (!at.empty()) TraceOnline("sent pos " + Xyz(p) + at);
     };
     MissionManager::AnnounceRespawn = [] {
         const MissionManager* m = MissionManager::Me;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <regex>
 #include <string>
 #include <thread>
@@ -50,6 +51,9 @@ std::string Field(const std::string& text, const std::string& key) {
     return text.substr(from, text.find(' ', from) - from);
 }
 
+/// Real time runs this many times slower than the games of a whole match.
+constexpr int kFightPace = 8;
+
 class OnlineMatchTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -84,8 +88,8 @@ protected:
 };
 
 TEST_F(OnlineMatchTest, TwoPlayersMeetSeeEachOtherFightAndEachBooksTheMatchOnce) {
-    auto a = Player("a", 11, "8", "online=over");
-    auto b = Player("b", 12, "8", "online=over");
+    auto a = Player("a", 11, std::to_string(kFightPace), "online=over");
+    auto b = Player("b", 12, std::to_string(kFightPace), "online=over");
     const int endA = a->Wait(240), endB = b->Wait(240);
     const std::string outA = Trace("a"), outB = Trace("b");
     ASSERT_EQ(endA, 0) << outA << matchtest::ReadText(Out("a") + ".err");
@@ -110,27 +114,37 @@ TEST_F(OnlineMatchTest, TwoPlayersMeetSeeEachOtherFightAndEachBooksTheMatchOnce)
         EXPECT_NE(out->find("[mission] init operation=2 mission=-1 scene=" + Field(startA[0].text, "scene=")),
                   std::string::npos);
 
-    // Each sees the other's positions, in the order they were sent, arriving at the sending rate.
+    // Each sees the other's positions, in the order they were sent, each before the next one went out:
+    // one send interval is 10 physics steps, 0.2 s of game time, 0.2 / pace s of real time.
+    const double intervalMs = 200.0 / kFightPace;
+    auto at = [](const std::string& text) { return std::stod(Field(text, "at=")); };
     for (const auto& [sender, receiver, senderId] :
          {std::tuple{&onB, &onA, idB}, std::tuple{&onA, &onB, idA}}) {
-        std::vector<std::string> sent, seen;
-        for (const Line& l : Starting(*sender, "sent pos ")) sent.push_back(l.text.substr(9));
-        std::vector<double> times;
-        for (const Line& l : Starting(*receiver, "pos " + senderId + " ")) {
-            seen.push_back(l.text.substr(5 + senderId.size()));
-            times.push_back(l.t);
-        }
+        std::vector<Line> sent = Starting(*sender, "sent pos "), seen = Starting(*receiver, "pos " + senderId + " ");
         ASSERT_GT(seen.size(), 50u) << "positions of " << senderId;
-        // Everything seen was sent, in order (the proxy is gone while it is shot down, so some are unseen).
-        size_t k = 0;
-        for (const std::string& s : sent)
-            if (k < seen.size() && s == seen[k]) ++k;
-        EXPECT_EQ(k, seen.size()) << "positions of " << senderId << " arrive out of order or changed";
-        // One send interval is 10 physics steps, 0.2 s: half the gaps are no longer than that.
-        std::vector<double> gaps;
-        for (size_t i = 1; i < times.size(); ++i) gaps.push_back(times[i] - times[i - 1]);
-        std::nth_element(gaps.begin(), gaps.begin() + static_cast<long>(gaps.size() / 2), gaps.end());
-        EXPECT_LE(gaps[gaps.size() / 2], 0.2 + 1e-6) << "positions of " << senderId;
+        // Everything seen was sent, in order: each matches the last send of its position before it arrived
+        // (a fighter waiting to respawn sends the same position again; its proxy is gone meanwhile).
+        std::vector<double> delays;
+        size_t k = 0, from = 0;
+        for (const Line& l : seen) {
+            const std::string xyz = l.text.substr(5 + senderId.size(), l.text.find(" at=") - 5 - senderId.size());
+            size_t match = sent.size();
+            for (size_t i = from; i < sent.size() && at(sent[i].text) <= at(l.text) + 0.5; ++i)
+                if (sent[i].text.substr(9, sent[i].text.find(" at=") - 9) == xyz) match = i;
+            if (match == sent.size()) break;
+            delays.push_back(std::max(0.0, at(l.text) - at(sent[match].text)));
+            from = match + 1;
+            ++k;
+        }
+        EXPECT_EQ(k, seen.size()) << "positions of " << senderId << " arrive out of order or changed: "
+                                  << (k < seen.size() ? seen[k].text : "") << " after "
+                                  << (k > 0 ? seen[k - 1].text : "");
+        ASSERT_FALSE(delays.empty());
+        std::sort(delays.begin(), delays.end());
+        std::printf("positions of %s: %zu seen, delay median %.1f ms, 90th %.1f ms (interval %.1f ms)\n",
+                    senderId.c_str(), seen.size(), delays[delays.size() / 2], delays[delays.size() * 9 / 10], intervalMs);
+        EXPECT_LE(delays[delays.size() / 2], intervalMs) << "positions of " << senderId;
+        EXPECT_LE(delays[delays.size() * 9 / 10], intervalMs * 2) << "positions of " << senderId;
     }
 
     // A shot one of them fired is fired by its proxy on the other's screen.
@@ -143,7 +157,7 @@ TEST_F(OnlineMatchTest, TwoPlayersMeetSeeEachOtherFightAndEachBooksTheMatchOnce)
     }
     EXPECT_GT(shown, 0) << outA << outB;
 
-    // Each game counts its own kills (every client runs the whole fight itself): each ends when one
+    // Each game counts its own kills (every client runs the whole fight itself): each ends once one
     // of the teams it counted has 10, and books the match once with the scores it counted.
     for (const auto* out : {&outA, &outB}) {
         const auto booked = Starting(Lines(*out, "online"), "booked ");
@@ -151,8 +165,11 @@ TEST_F(OnlineMatchTest, TwoPlayersMeetSeeEachOtherFightAndEachBooksTheMatchOnce)
         EXPECT_EQ(Field(booked[0].text, "match="), Field(startA[0].text, "match="));
         std::smatch m;
         ASSERT_TRUE(std::regex_search(booked[0].text, m, std::regex("teams=0:(\\d+),4:(\\d+)"))) << booked[0].text;
-        EXPECT_EQ(std::max(std::stoi(m[1]), std::stoi(m[2])), 10) << booked[0].text;
         const auto scores = Starting(Lines(*out, "mission"), "team ");
+        // The end comes 2.5 s after a team's tenth kill; the fight goes on until then.
+        EXPECT_TRUE(std::any_of(scores.begin(), scores.end(), [](const Line& l) {
+            return l.text.size() > 9 && l.text.substr(l.text.size() - 9) == " score 10";
+        })) << *out;
         for (const char* team : {"0", "4"}) {
             std::string last = "0";
             for (const Line& l : scores)
