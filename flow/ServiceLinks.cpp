@@ -10,7 +10,10 @@
 #include "flow/MissionManager.h"
 #include "net/PacketManager.h"
 #include "services/AndroidPlugin.h"
+#include "services/PushManager.h"
+#include "ui/GUILoadingAd.h"
 #include "ui/GUIManager.h"
+#include "ui/StartMessage.h"
 #include "ui/WidgetLoadScene.h"
 
 #include <cstdio>
@@ -18,6 +21,11 @@
 void ServiceLinks::Wire() {
     MenuLinks::Client = [] { return GameManager::Client.get(); };
     PacketManager::Client = [] { return GameManager::Client.get(); };
+    PacketManager::OnAccountLocked = [] { StartMessage::Show(START_MSG::Locked); };
+    PacketManager::ShowToast = [](Dic key) { GUIManager::ShowToast(GameDic::tr(key)); };
+    PacketManager::ShowToastValue = [](Dic key, int value) {
+        GUIManager::ShowToast(engine::Format(GameDic::tr(key), {engine::Arg(value)}));
+    };
     MenuLinks::CurrentTimeRough = [] { return GameManager::CurrentTimeRough(); };
     MenuLinks::IsOfflineOperation = [] { return MissionManager::IsOfflineOperation(); };
     WidgetLoadScene::OnFullyShown = [](const std::vector<std::string>& fields) {
@@ -28,6 +36,13 @@ void ServiceLinks::Wire() {
         return dic ? GameDic::tr(*dic) : std::string();
     };
     AndroidPlugin::CountTag = [](const std::string& tag) { VeltraAnalytics::AddTag(tag, 1); };
+    PushManager::StorePlayerId = [](const std::string& playerId) {
+        if (!GameManager::Client) return false;
+        GameManager::Client->notif_id = playerId;
+        PacketManager::ClientUpdate(std::vector<std::string>{"notif_id"});
+        return true;
+    };
+    GUILoadingAd::WireAds();
     SoundManager::InStrike = [] { return GameManager::GameMode == GameMODE::Strike; };
     SoundManager::DogfightMeasure = [] { return Player::Me ? Player::Me->DFCPercent : 0.0f; };
     if (engine::RunOptions::dumpProfile) {

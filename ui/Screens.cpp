@@ -9,11 +9,15 @@
 #include "engine/ui/Panel.h"
 #include "engine/ui/UiRoot.h"
 #include "ui/FPSDisplay.h"
+#include "ui/GUILoadingAd.h"
 #include "ui/GUIManager.h"
 #include "ui/GUITop.h"
 #include "ui/GameColors.h"
 #include "ui/WidgetChangeName.h"
 #include "ui/WidgetExit.h"
+#include "ui/WidgetFillEnergy.h"
+#include "ui/WidgetOurGames.h"
+#include "ui/WidgetWheelOfFortune.h"
 #include "ui/WidgetHome.h"
 #include "ui/WidgetPause.h"
 #include "ui/WidgetPauseAmmo.h"
@@ -59,6 +63,9 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
     WidgetPause* pause = screens::BuildPause(Obj(popups));
     WidgetPauseAmmo* pauseAmmo = screens::BuildPauseAmmo(Obj(popups));
     WidgetOnlineSearch* onlineSearch = screens::BuildOnlineSearch(Obj(popups));
+    WidgetWheelOfFortune* wheel = screens::BuildSpinwheel(Obj(popups));
+    WidgetFillEnergy* fillEnergy = screens::BuildFillEnergy(Obj(popups));
+    WidgetOurGames* ourGames = screens::BuildOurGames(Obj(popups));
 
     nav->SectionStructs = {
         {"Splash Screen", SECTION::SplashScreen, splash, SECTION::None},
@@ -72,6 +79,9 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
         {"Exit", POPUP::Exit, exit, POPUP::None},
         {"ChangeName", POPUP::ChangeName, changeName, POPUP::None},
         {"Online Search", POPUP::OnlineSearch, onlineSearch, POPUP::None},
+        {"Spinwheel", POPUP::Spinwheel, wheel, POPUP::None},
+        {"FillEnergy", POPUP::FillEnergy, fillEnergy, POPUP::None},
+        {"OurGames", POPUP::OurGames, ourGames, POPUP::None},
         {"Pause Menu", POPUP::PauseMenu, pause, POPUP::None},
         {"Pause Buy Ammo", POPUP::Pause_BuyAmmo, pauseAmmo, POPUP::PauseMenu},
     };
@@ -80,6 +90,8 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
     nav->wdgHome = home;
     nav->LoadMissionScreen = load;
     nav->TopWidget = screens::BuildTopBar(rootObject);
+    nav->LoadingAd = screens::BuildLoadingAd(rootObject)->gameObject();
+    screens::BuildHousePromo(rootObject);
     nav->ToastScreen = screens::BuildToast(rootObject);
 
     engine::ui::Panel* fpsLayer = FullPanel(rootObject, "FPS");
