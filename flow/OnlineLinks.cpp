@@ -183,7 +183,6 @@ void WireOnlineLinks(RealtimeManager& channel) {
     WidgetOnlineSearch::Links::StartSearch = [](int operation) {
         RealtimeManager* rt = RealtimeManager::Me;
         if (!rt) return;
-        MatchInfo::Reset();
         if (!RealtimeManager::Connected) rt->Connect();
         RealtimeManager::StartMatchMaking(operation);
     };

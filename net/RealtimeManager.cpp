@@ -114,8 +114,20 @@ void RealtimeManager::Disconnect() {
 }
 
 void RealtimeManager::StartMatchMaking(int opUID) {
+    // The match server keeps a link in the match it joined ("already in a match"): a search after a
+    // match (play again) goes out on a fresh link.
+    if (Me && !MatchInfo::MatchId.empty()) Me->Renew();
+    MatchInfo::Reset();
     StartMatchMaked = true;
     ReqOpUID = opUID;
+}
+
+void RealtimeManager::Renew() {
+    m_inMatch = false;
+    if (!m_socket) return;
+    m_socket->Close();
+    Connected = false;
+    m_socket->Connect();
 }
 
 std::string RealtimeManager::OwnId() const { return PilotId.empty() ? GameClient::MainId() : PilotId; }

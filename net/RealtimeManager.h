@@ -101,7 +101,7 @@ public:
     void Connect();
     /// Closes the link; Connected and StartMatchMaked become false.
     void Disconnect();
-    /// A match search for operation `opUID` goes out as soon as the link is open.
+    /// A match search for operation `opUID` goes out as soon as the link is open (a fresh link after a match).
     static void StartMatchMaking(int opUID);
     void RequestMatch(int operationUID);
     void SendPos(const std::string& id, const engine::Vector3& position);
@@ -128,6 +128,8 @@ public:
     void OnRespawn(const std::string& json);
 
 private:
+    /// Closes the link and opens a new one (the request waits for its "connected").
+    void Renew();
     std::string OwnId() const;
     SharedPlayerData Local() const;
     bool Emit(const char* event, const std::string& json);
