@@ -18,6 +18,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Widget.h"
 #include "ui/GUIManager.h"
+#include "ui/GameSettings.h"
 #include "ui/WidgetStrike.h"
 
 #include <cmath>
@@ -225,6 +226,12 @@ void GUIFightingHUD::ShowGUITargetOnAI(GUITarget& t, const Instrument& unit, boo
         if (t.lblDistant) t.lblDistant->color = label;
     };
     if (t.lblDistant) t.lblDistant->alpha = 1;
+    const bool strong = GameSettings::StrongMarkers;
+    const Color& colLocked = strong ? colStrongLocked : this->colLocked;
+    const Color& colSecLocked = strong ? colStrongSecLocked : this->colSecLocked;
+    const Color& colSupport = strong ? colStrongSupport : this->colSupport;
+    const bool lockedNow = !ally && unit.LockTimePassed >= lockDuration;
+    SetScale(t.icnMain.Get(), strong && lockedNow ? StrongLockedScale : 1.0f);
     if (ally) {
         SetActive(t.icnLocked.Get(), false);
         tint(colSupport, colSupport);

@@ -6,6 +6,7 @@
 #include "engine/ui/Atlas.h"
 #include "services/AndroidPlugin.h"
 #include "ui/GUITop.h"
+#include "ui/WidgetBuyAmmo.h"
 #include "ui/WidgetExit.h"
 #include "ui/WidgetHome.h"
 #include "ui/WidgetLoadScene.h"
@@ -273,31 +274,30 @@ TEST_F(GuiScreens, EveryIconOfTheHomeScreenHasAPictureInItsMiddle) {
 }
 
 TEST_F(GuiScreens, HomeButtonsLeadToTheirScreensWhenTheyExist) {
-    ProbeScreen *airPlanes = nullptr, *buyAmmo = nullptr, *daily = nullptr;
+    ProbeScreen* daily = nullptr;
     BuildLayer([&](engine::GameObject* root) {
-        airPlanes = AddProbeSection(root, SECTION::AirPlanes, SECTION::Home);
-        buyAmmo = AddProbePopup(root, POPUP::BuyAmmo);
         daily = AddProbePopup(root, POPUP::DailyRewardPopup);
     });
     GUIManager::GoToSection(SECTION::Home, "");
     Settle();
 
     // Screens not built yet: the buttons do nothing.
-    home()->btnUpgrade_Clicked();
     home()->btnStartMission_Clicked();
     home()->btnLeaderboard_Clicked();
     Settle();
     EXPECT_EQ(GUIManager::CurrentSection, SECTION::Home);
     EXPECT_TRUE(home()->gameObject()->activeSelf());
 
+    auto* buyAmmo = GUIManager::Popup<WidgetBuyAmmo>();
+    ASSERT_NE(buyAmmo, nullptr);
     home()->btnSupport_Clicked();
     Settle();
-    EXPECT_EQ(buyAmmo->lastData, "15");
+    EXPECT_EQ(buyAmmo->AmmoId, 15);
     GUIManager::GoBacK();
     Settle();
     home()->btnAntiMissile_Clicked();
     Settle();
-    EXPECT_EQ(buyAmmo->lastData, "16");
+    EXPECT_EQ(buyAmmo->AmmoId, 16);
     GUIManager::GoBacK();
     Settle();
 
@@ -323,13 +323,26 @@ TEST_F(GuiScreens, HomeButtonsLeadToTheirScreensWhenTheyExist) {
 
     home()->btnSpecialPrize_Clicked();
     EXPECT_EQ(VeltraAnalytics::GetTag<int>("SpinWheel_Clicked", 0), 1);
-
-    home()->btnFighters_Clicked();
+    // Never asked in a World store: the consent comes before the wheel.
     Settle();
-    EXPECT_TRUE(airPlanes->Shown());
+    EXPECT_EQ(GUIManager::CurrentPopup, POPUP::PrivacyPolicy);
     GUIManager::GoBacK();
     Settle();
-    EXPECT_EQ(GUIManager::CurrentSection, SECTION::Home);
+
+    // The fleet's four buttons, and Back from each.
+    const std::pair<void (WidgetHome::*)(), SECTION> fleet[] = {{&WidgetHome::btnFighters_Clicked, SECTION::AirPlanes},
+                                                                {&WidgetHome::btnUpgrade_Clicked, SECTION::Upgrade},
+                                                                {&WidgetHome::btnAmmo_Clicked, SECTION::Ammo},
+                                                                {&WidgetHome::btnEquipments_Clicked, SECTION::Equipments}};
+    for (const auto& [click, section] : fleet) {
+        (home()->*click)();
+        Settle();
+        EXPECT_EQ(GUIManager::CurrentSection, section);
+        EXPECT_TRUE(GUIManager::CurrentSectionStruct()->SectionWidget->LastStateIsShow) << SectionName(section);
+        GUIManager::GoBacK();
+        Settle();
+        EXPECT_EQ(GUIManager::CurrentSection, SECTION::Home);
+    }
 }
 
 // ---- toast ----------------------------------------------------------------------------

@@ -2,7 +2,7 @@
 // and touches; bindings come from the settings file.
 #include "tests/common/SceneFixture.h"
 
-#include "platform/sdl/InputBindings.h"
+#include "engine/InputBindings.h"
 #include "platform/sdl/SdlPlatform.h"
 
 #include "engine/Overrides.h"
@@ -35,7 +35,7 @@ protected:
             window.reset();
             GTEST_SKIP() << "no offscreen window here (" << error << "); input tests skipped";
         }
-        window->bindings() = platform::InputBindings::Defaults();
+        window->bindings() = engine::InputBindings::Defaults();
     }
     void TearDown() override {
         window.reset();
@@ -127,6 +127,27 @@ TEST_F(SdlInput, EscapePressesPauseForOneFrame) {
     EXPECT_FALSE(Input::GetButton("Pause"));
 }
 
+// The menus by pad alone: its cross moves the focus, A presses, B goes back.
+TEST_F(SdlInput, ThePadsCrossAAndBAreTheMenuButtons) {
+    const struct {
+        SDL_GameControllerButton pad;
+        const char* button;
+    } cases[] = {{SDL_CONTROLLER_BUTTON_DPAD_UP, "MenuUp"},     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "MenuDown"},
+                 {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "MenuLeft"}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "MenuRight"},
+                 {SDL_CONTROLLER_BUTTON_A, "Submit"},           {SDL_CONTROLLER_BUTTON_B, "Cancel"}};
+    for (const auto& c : cases) {
+        for (bool down : {true, false}) {
+            SDL_Event e{};
+            e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+            e.cbutton.button = static_cast<Uint8>(c.pad);
+            e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+            SDL_PushEvent(&e);
+            Poll();
+            EXPECT_EQ(Input::GetButtonDown(c.button), down) << c.button;
+        }
+    }
+}
+
 TEST_F(SdlInput, TheMouseIsOneTouchFromTheBottomLeft) {
     Mouse(SDL_MOUSEBUTTONDOWN, 100, 50);
     Poll();
@@ -184,7 +205,7 @@ TEST(InputBindings, LoadFromTheSettingsFileAndSaveBack) {
     testing_support::TempDir dir;
     engine::Files::SetPersistentDataPath(dir.path());
     ASSERT_TRUE(engine::Files::WriteAtomic("input.txt", "# mine\nVertical.Positive=I , Keypad 8\nInvertPitch=True\nButton.Pause=Q\n"));
-    platform::InputBindings b = platform::InputBindings::Defaults();
+    engine::InputBindings b = engine::InputBindings::Defaults();
     b.LoadGameBindings();
     EXPECT_TRUE(b.invertPitch);
     ASSERT_NE(b.FindAxis("Vertical"), nullptr);
@@ -193,14 +214,14 @@ TEST(InputBindings, LoadFromTheSettingsFileAndSaveBack) {
     EXPECT_EQ(b.buttons["Pause"], (std::vector<std::string>{"Q"}));
     b.invertPitch = false;
     ASSERT_TRUE(b.Save());
-    platform::InputBindings again = platform::InputBindings::Defaults();
+    engine::InputBindings again = engine::InputBindings::Defaults();
     again.LoadGameBindings();
     EXPECT_FALSE(again.invertPitch);
     EXPECT_EQ(again.buttons["Pause"], (std::vector<std::string>{"Q"}));
 }
 
 TEST(InputBindings, BadLinesAreReportedAndSkipped) {
-    platform::InputBindings b = platform::InputBindings::Defaults();
+    engine::InputBindings b = engine::InputBindings::Defaults();
     std::string error;
     EXPECT_FALSE(b.LoadText("nonsense\nInvertPitch=maybe\nHorizontal.Sideways=X\nButton.Fire=F\n", &error));
     EXPECT_NE(error.find("line 1"), std::string::npos);

@@ -6,6 +6,10 @@ class GUIManager;
 class GUILoadingAd;
 class GUITop;
 class WidgetChangeName;
+class WidgetFreeHangarCam;
+class WidgetPrivacyPolicy;
+class WidgetRateUs;
+class WidgetSetting;
 class WidgetExit;
 class WidgetFillEnergy;
 class WidgetHousePromo;
@@ -21,6 +25,14 @@ class WidgetStrike;
 class WidgetStrikeEnded;
 class WidgetWaiting4Spawn;
 class WidgetToast;
+class WidgetAirPlanes;
+class WidgetAmmo;
+class WidgetBuyAmmo;
+class WidgetBuyFighter;
+class WidgetEquipments;
+class WidgetFighterNeeded;
+class WidgetUnlockSooner;
+class WidgetUpgrade;
 
 namespace engine {
 class GameObject;
@@ -55,6 +67,18 @@ WidgetExit* BuildExit(engine::GameObject* popups);
 WidgetChangeName* BuildChangeName(engine::GameObject* popups);
 /// Popup OnlineSearch: the match search of an online operation.
 WidgetOnlineSearch* BuildOnlineSearch(engine::GameObject* popups);
+/// Section Profile: the profile and settings tabs and their pages.
+WidgetSetting* BuildProfile(engine::GameObject* sections);
+/// The settings tab of the profile section, under its main panel.
+void BuildSettingsPage(WidgetSetting* w, engine::GameObject* main);
+/// The key and pad bindings page of the profile section.
+void BuildRebindPage(WidgetSetting* w, engine::GameObject* main);
+/// Section FreeHangarCam.
+WidgetFreeHangarCam* BuildFreeHangarCam(engine::GameObject* sections);
+/// Popup RateUs.
+WidgetRateUs* BuildRateUs(engine::GameObject* popups);
+/// Popup PrivacyPolicy.
+WidgetPrivacyPolicy* BuildPrivacyPolicy(engine::GameObject* popups);
 /// The top bar, under the interface root; it starts hidden.
 GUITop* BuildTopBar(engine::GameObject* root);
 /// The toast line, under the interface root.
@@ -73,5 +97,22 @@ WidgetHousePromo* BuildHousePromo(engine::GameObject* root);
 engine::ui::Button* CloseCross(engine::GameObject* box);
 /// Draw order of the ad overlays under the interface root: over the popups, under the toast.
 inline constexpr int kAdsDepth = 25;
+
+/// Section AirPlanes: the fighter browser.
+WidgetAirPlanes* BuildAirPlanes(engine::GameObject* sections);
+/// Section BuyFighter: a new fighter's celebration.
+WidgetBuyFighter* BuildBuyFighter(engine::GameObject* sections);
+/// Section Upgrade: the four upgrade racks of the equipped fighter.
+WidgetUpgrade* BuildUpgrade(engine::GameObject* sections);
+/// Section Ammo: the gun, bomb and missile racks.
+WidgetAmmo* BuildAmmo(engine::GameObject* sections);
+/// Section Equipments: support, repair and the boosts.
+WidgetEquipments* BuildEquipments(engine::GameObject* sections);
+/// Popup BuyAmmo: the pack purchase.
+WidgetBuyAmmo* BuildBuyAmmo(engine::GameObject* popups);
+/// Popup UnlockSooner: the early unlock for gold.
+WidgetUnlockSooner* BuildUnlockSooner(engine::GameObject* popups);
+/// Popup FighterNeeded.
+WidgetFighterNeeded* BuildFighterNeeded(engine::GameObject* popups);
 
 } // namespace ui::screens
