@@ -27,6 +27,7 @@
 #include "ui/WidgetRateUs.h"
 #include "ui/WidgetSetting.h"
 #include "ui/WidgetLoadScene.h"
+#include "ui/WidgetOnlineSearch.h"
 #include "ui/WidgetSplashScreen.h"
 #include "ui/WidgetStrike.h"
 #include "ui/WidgetStrikeBegin.h"
@@ -84,6 +85,7 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
     WidgetChangeName* changeName = screens::BuildChangeName(Obj(popups));
     WidgetPause* pause = screens::BuildPause(Obj(popups));
     WidgetPauseAmmo* pauseAmmo = screens::BuildPauseAmmo(Obj(popups));
+    WidgetOnlineSearch* onlineSearch = screens::BuildOnlineSearch(Obj(popups));
     WidgetRateUs* rateUs = screens::BuildRateUs(Obj(popups));
     WidgetPrivacyPolicy* privacy = screens::BuildPrivacyPolicy(Obj(popups));
     WidgetWheelOfFortune* wheel = screens::BuildSpinwheel(Obj(popups));
@@ -118,6 +120,7 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
     nav->PopupStructs = {
         {"Exit", POPUP::Exit, exit, POPUP::None},
         {"ChangeName", POPUP::ChangeName, changeName, POPUP::None},
+        {"Online Search", POPUP::OnlineSearch, onlineSearch, POPUP::None},
         {"Rate Us", POPUP::RateUs, rateUs, POPUP::None},
         {"Privacy Policy", POPUP::PrivacyPolicy, privacy, POPUP::None},
         {"Spinwheel", POPUP::Spinwheel, wheel, POPUP::None},

@@ -17,6 +17,7 @@ class WidgetOurGames;
 class WidgetWheelOfFortune;
 class WidgetHome;
 class WidgetLoadScene;
+class WidgetOnlineSearch;
 class WidgetPause;
 class WidgetPauseAmmo;
 class WidgetSplashScreen;
@@ -70,6 +71,8 @@ WidgetPauseAmmo* BuildPauseAmmo(engine::GameObject* popups);
 WidgetExit* BuildExit(engine::GameObject* popups);
 /// Popup ChangeName (the pilot's name).
 WidgetChangeName* BuildChangeName(engine::GameObject* popups);
+/// Popup OnlineSearch: the match search of an online operation.
+WidgetOnlineSearch* BuildOnlineSearch(engine::GameObject* popups);
 /// Section Profile: the profile and settings tabs and their pages.
 WidgetSetting* BuildProfile(engine::GameObject* sections);
 /// The settings tab of the profile section, under its main panel.
