@@ -120,6 +120,7 @@ void WireOnlineLinks(RealtimeManager& channel) {
     h.NoConnectionBadge = [](bool on) {
         TraceOnline(std::string("badge ") + (on ? "on" : "off"));
         engine::Watch::Set("online-badge", on ? "on" : "off");
+        GUIManager::HoldNoConnection(on);
     };
     h.LostConnection = [] {
         TraceOnline("lost connection");
@@ -191,6 +192,8 @@ void WireOnlineLinks(RealtimeManager& channel) {
     };
     MenuLinks::DisconnectRealtime = [] {
         if (RealtimeManager::Me) RealtimeManager::Me->Disconnect();
+        // A quiet match leaves its badge up through the results; the hangar clears it.
+        GUIManager::HoldNoConnection(false);
         // Back in the hangar after a match: runs that play one match stop here (--until online=over).
         if (!MatchInfo::PlayersData.empty()) engine::Watch::Set("online", "over");
         MatchInfo::Reset();

@@ -26,6 +26,7 @@ void ServiceLinks::Wire() {
     PacketManager::ShowToastValue = [](Dic key, int value) {
         GUIManager::ShowToast(engine::Format(GameDic::tr(key), {engine::Arg(value)}));
     };
+    PacketManager::ShowNoConnection = [] { GUIManager::ShowNoConnection(); };
     MenuLinks::CurrentTimeRough = [] { return GameManager::CurrentTimeRough(); };
     MenuLinks::IsOfflineOperation = [] { return MissionManager::IsOfflineOperation(); };
     WidgetLoadScene::OnFullyShown = [](const std::vector<std::string>& fields) {

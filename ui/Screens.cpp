@@ -12,6 +12,7 @@
 #include "ui/GUILoadingAd.h"
 #include "ui/GUIFreeTouch.h"
 #include "ui/GUIManager.h"
+#include "ui/GUINoConnection.h"
 #include "ui/GUITop.h"
 #include "ui/GameColors.h"
 #include "ui/WidgetChangeName.h"
@@ -140,6 +141,7 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
     nav->LoadingAd = screens::BuildLoadingAd(rootObject)->gameObject();
     screens::BuildHousePromo(rootObject);
     nav->ToastScreen = screens::BuildToast(rootObject);
+    nav->NoConnection = screens::BuildNoConnection(rootObject);
 
     engine::ui::Panel* fpsLayer = FullPanel(rootObject, "FPS");
     fpsLayer->depth = kFpsDepth;

@@ -3,6 +3,7 @@
 // the shared kit (ScreenKit.h). The menu layer (ui/Screens.cpp) calls them and
 // registers what they return in the navigator's tables.
 class GUIManager;
+class GUINoConnection;
 class GUILoadingAd;
 class GUITop;
 class WidgetChangeName;
@@ -87,6 +88,8 @@ WidgetRateUs* BuildRateUs(engine::GameObject* popups);
 WidgetPrivacyPolicy* BuildPrivacyPolicy(engine::GameObject* popups);
 /// The top bar, under the interface root; it starts hidden.
 GUITop* BuildTopBar(engine::GameObject* root);
+/// The no-connection badge, under the interface root; it starts hidden.
+GUINoConnection* BuildNoConnection(engine::GameObject* root);
 /// The toast line, under the interface root.
 WidgetToast* BuildToast(engine::GameObject* root);
 /// Popup Spinwheel: the reward wheel.
