@@ -13,6 +13,11 @@
 #include "ui/GUITop.h"
 #include "ui/GameColors.h"
 #include "ui/WidgetChangeName.h"
+#include "ui/WidgetDailyReward.h"
+#include "ui/WidgetGiftCode.h"
+#include "ui/WidgetGiftCodePopup.h"
+#include "ui/WidgetInviteCode.h"
+#include "ui/WidgetShop.h"
 #include "ui/WidgetExit.h"
 #include "ui/WidgetHome.h"
 #include "ui/WidgetPause.h"
@@ -57,6 +62,11 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
     WidgetChangeName* changeName = screens::BuildChangeName(Obj(popups));
     WidgetPause* pause = screens::BuildPause(Obj(popups));
     WidgetPauseAmmo* pauseAmmo = screens::BuildPauseAmmo(Obj(popups));
+    WidgetShop* shop = screens::BuildShop(Obj(popups), nav);
+    WidgetDailyReward* dailyReward = screens::BuildDailyReward(Obj(popups), nav);
+    WidgetGiftCodePopup* giftAnnouncement = screens::BuildGiftCodePopup(Obj(popups));
+    WidgetGiftCode* giftCode = screens::BuildGiftCode(Obj(popups));
+    WidgetInviteCode* inviteCode = screens::BuildInviteCode(Obj(popups));
 
     nav->SectionStructs = {
         {"Splash Screen", SECTION::SplashScreen, splash, SECTION::None},
@@ -71,6 +81,11 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
         {"ChangeName", POPUP::ChangeName, changeName, POPUP::None},
         {"Pause Menu", POPUP::PauseMenu, pause, POPUP::None},
         {"Pause Buy Ammo", POPUP::Pause_BuyAmmo, pauseAmmo, POPUP::PauseMenu},
+        {"Shop", POPUP::Shop, shop, POPUP::None},
+        {"Daily Reward", POPUP::DailyRewardPopup, dailyReward, POPUP::None},
+        {"Gift Code Popup", POPUP::GiftCodePopup, giftAnnouncement, POPUP::None},
+        {"Gift Code", POPUP::GiftCode, giftCode, POPUP::None},
+        {"Invite Code", POPUP::InviteCode, inviteCode, POPUP::None},
     };
 
     nav->SplashScreen = splash;

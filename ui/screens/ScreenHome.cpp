@@ -39,9 +39,14 @@ WidgetHome* BuildHome(GameObject* sections, GUIManager* nav) {
     MakeLabel(Obj(daily), "Title", "%home_daily_reward%", 22, {0.5f, 1}, {0, -10}, {210, 34},
               eui::TextAlign::Center, true, true)
         ->color = kGold;
-    MakeSprite(Obj(daily), "Gift", "icon gift", {0, 0}, {8, 8}, {62, 62});
+    eui::Sprite* gift = MakeSprite(Obj(daily), "Gift", "icon gift", {0, 0}, {39, 39}, {62, 62});
+    gift->pivot = {0.5f, 0.5f}; // it pulses and rocks about its middle
+    w->icnDailyBox = Obj(gift);
     w->lblDailyReward = MakeLabel(Obj(daily), "Countdown", "00:00:00", 28, {1, 0}, {-12, 18}, {150, 44},
                                   eui::TextAlign::Right, true);
+    w->lblDailyReady = MakeLabel(Obj(daily), "Ready", "%daily_collect%", 28, {1, 0}, {-12, 18}, {150, 44},
+                                 eui::TextAlign::Right, true, true);
+    w->lblDailyReady->gameObject()->SetActive(false);
 
     eui::Button* wheel = MakeButton(Obj(right), "SpecialPrize", "panel light", "", {0.5f, 1}, {0, -142}, {230, 120},
                                    Call(w, &WidgetHome::btnSpecialPrize_Clicked));
