@@ -3,6 +3,7 @@
 #include "core/CommonDB.h"
 #include "core/GameClient.h"
 #include "core/GameDic.h"
+#include "core/GameLangTypes.h"
 #include "engine/InvariantText.h"
 #include "engine/Log.h"
 #include "engine/ui/InputField.h"
@@ -33,6 +34,8 @@ std::string WidgetInviteCode::InvitationText() {
 void WidgetInviteCode::SetData(const std::string& serializedData) {
     MenuWidget::SetData(serializedData);
     if (lblMyCode) lblMyCode->text = MyCode();
+    // Shaped right-to-left text wraps from its right end, so its first line stays on top.
+    if (lblMain) lblMain->rightToLeft = GameDic::Lang && GameDic::Lang->LangAlign == Alignment::RightToLeft;
     if (lblMain) lblMain->text = Format(GameDic::tr(Dic::inv_main_content), {Arg(CommonDB::InviteRedeemGold.Val())});
     if (engine::ui::InputField* field = txtCode.Get()) field->SetValue("");
 }

@@ -3,9 +3,11 @@
 #include "core/CommonDB.h"
 #include "core/GameClient.h"
 #include "core/GameDic.h"
+#include "core/GameLangTypes.h"
 #include "engine/GameObject.h"
 #include "engine/InvariantText.h"
 #include "engine/Log.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/ScrollView.h"
@@ -36,6 +38,8 @@ bool WidgetShop::OfferOnSale(int item) {
 
 void WidgetShop::SetData(const std::string& serializedData) {
     MenuWidget::SetData(serializedData);
+    // Shaped right-to-left text wraps from its right end, so its first line stays on top.
+    if (lblGoldInfo) lblGoldInfo->rightToLeft = GameDic::Lang && GameDic::Lang->LangAlign == Alignment::RightToLeft;
     if (serializedData == "Gold") Scroll(scrList.Get(), GoldScrollPos);
     else if (serializedData == "Money") Scroll(scrList.Get(), 1.0f);
 }
@@ -68,6 +72,9 @@ void WidgetShop::Update() {
     MenuWidget::Update();
     if (contMain) contMain->alpha = ShowPercent;
     if (UpdateOnSecond) UpdateGUIInfo();
+    const bool moneyInView = scrList && scrList->scrollValue() > 0.5f;
+    if (btnGoldTab) btnGoldTab->spriteName = moneyInView ? "tab" : "tab active";
+    if (btnMoneyTab) btnMoneyTab->spriteName = moneyInView ? "tab active" : "tab";
 }
 
 void WidgetShop::Buy(int item) {

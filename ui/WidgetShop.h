@@ -19,6 +19,9 @@ public:
     /// Its alpha follows ShowPercent.
     engine::Handle<engine::ui::Panel> contMain;
     engine::Handle<engine::ui::ScrollView> scrList;
+    /// The two tabs; the one of the page in view is lit.
+    engine::Handle<engine::ui::Button> btnGoldTab;
+    engine::Handle<engine::ui::Button> btnMoneyTab;
     /// One exchange offer: its title, the money it gives, its gold price and the old price while on sale.
     struct Offer {
         engine::Handle<engine::GameObject> root;
@@ -28,6 +31,8 @@ public:
         engine::Handle<engine::ui::Label> lblOldGold;
     };
     std::array<Offer, kOffers> Offers;
+    /// The gold page's words; they wrap, so they take the language's direction.
+    engine::Handle<engine::ui::Label> lblGoldInfo;
 
     void SetData(const std::string& serializedData) override;
     void UpdateGUIInfo() override;

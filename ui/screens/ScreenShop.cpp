@@ -39,6 +39,8 @@ WidgetShop* BuildShop(GameObject* popups, GUIManager* nav) {
     eui::Button* moneyTab = MakeButton(Obj(box), "MoneyTab", "tab", "%lbl_money%", {0.5f, 1}, {120, -78},
                                        {220, 56}, Call(w, &WidgetShop::btnMoneyPage_Clicked));
     MakeSprite(Obj(moneyTab), "Icon", "icon silver", {0, 0.5f}, {10, 0}, {36, 36});
+    w->btnGoldTab = goldTab;
+    w->btnMoneyTab = moneyTab;
 
     auto* list = Make<eui::ScrollView>(Obj(box), "List");
     list->PinTo({0.5f, 0}, {0, 28});
@@ -58,9 +60,9 @@ WidgetShop* BuildShop(GameObject* popups, GUIManager* nav) {
     MakeLabel(Obj(gold), "Title", "%shop_gold_title%", 28, {0.5f, 1}, {0, -142}, {900, 40}, eui::TextAlign::Center,
               true, true)
         ->color = kGold;
-    MakeLabel(Obj(gold), "Info", "%shop_gold_desktop%", 22, {0.5f, 1}, {0, -190}, {860, 80},
-              eui::TextAlign::Center, false, true)
-        ->color = kPale;
+    w->lblGoldInfo = MakeLabel(Obj(gold), "Info", "%shop_gold_desktop%", 22, {0.5f, 1}, {0, -190}, {860, 80},
+                               eui::TextAlign::Center, false, true);
+    w->lblGoldInfo->color = kPale;
     eui::Button* gift = MakeButton(Obj(gold), "GiftCode", "button orange", "%gift_title%", {0.5f, 0}, {-160, 28},
                                    {280, 76}, Call(w, &WidgetShop::btnGiftCode_Clicked));
     (void)gift;
@@ -85,6 +87,9 @@ WidgetShop* BuildShop(GameObject* popups, GUIManager* nav) {
         o.lblOldGold = MakeLabel(Obj(card), "OldGold", "", 20, {0.5f, 0}, {0, 112}, {200, 28},
                                  eui::TextAlign::Center);
         o.lblOldGold->color = Color(0.7f, 0.7f, 0.7f, 1);
+        // The first price, struck through.
+        MakeSprite(o.lblOldGold->gameObject(), "Strike", "white", {0.5f, 0.5f}, {}, {70, 3})->color =
+            Color(0.95f, 0.3f, 0.25f, 1);
         o.lblOldGold->gameObject()->SetActive(false);
         eui::Button* buy = MakeButton(Obj(card), "Buy", "button green", "", {0.5f, 0}, {0, 22}, {240, 80},
                                       [h = engine::Handle<WidgetShop>(w), i] {
