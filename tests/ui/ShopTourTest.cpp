@@ -166,6 +166,18 @@ TEST_F(ShopTour, ExchangeDailyRewardGiftAndInviteCodesAndTheName) {
          {}},
         {"the home box opens no second reward", [] { EXPECT_TRUE(Press("Home/Right/DailyReward")); }, {}, {},
          [&] { EXPECT_EQ(client->reward_day.Val(), 1); }},
+        {"opened anyway before it is due, it pays nothing and shows the time left",
+         [&] {
+             GUIManager::ShowPopupMessage(POPUP::DailyRewardPopup, "");
+             StepSeconds(0.6);
+             EXPECT_TRUE(Press("DailyReward/Main/Box/OK"));
+         },
+         {"[section] popup DailyRewardPopup", "[shop] daily reward not due", "[section] close DailyRewardPopup"}, {},
+         [&] {
+             EXPECT_EQ(client->reward_day.Val(), 1);
+             EXPECT_EQ(client->gold.Val(), gold);
+             EXPECT_EQ(client->money.Val(), money);
+         }},
         {"the top bar's plus opens the shop on its gold page", [] { EXPECT_TRUE(Press("Gold/Plus")); },
          {"[section] popup Shop"}, {},
          [&] { EXPECT_FLOAT_EQ(nav->BuyGold->GetComponent<WidgetShop>()->scrList->scrollValue(), 0.0f); }},
