@@ -20,3 +20,59 @@ TEST_F(ServiceLinksTest, TheDogfightMusicFollowsThePlayersCloseFightMeasure) {
 }
 
 } // namespace
+
+#include "core/CommonDB.h"
+#include "core/GameDic.h"
+#include "engine/Files.h"
+#include "engine/Overrides.h"
+#include "engine/Prefs.h"
+#include "engine/World.h"
+#include "engine/ui/Label.h"
+#include "net/PacketManager.h"
+#include "services/AndroidPlugin.h"
+#include "ui/GUIManager.h"
+#include "ui/Screens.h"
+#include "ui/WidgetToast.h"
+
+namespace {
+
+// The shop's operations answer in toasts; the two that pay say how much.
+TEST_F(ServiceLinksTest, ShopOutcomesReachTheToastLineWithTheirAmounts) {
+    testing_support::TempDir dir;
+    engine::Files::SetPersistentDataPath(dir.path());
+    engine::Overrides::SetDefault("ServerManager.CipherPassword", "links-test-password");
+    CommonDB::LoadInfo(*CommonDB::BuiltInText());
+    GUIManager* nav = nullptr;
+    {
+        engine::World::Batch batch;
+        auto* dic = engine::GameObject::Create("GameDic")->AddComponent<GameDic>();
+        dic->LoadBuiltIn();
+        dic->Init();
+        nav = ui::BuildMenuLayer(nullptr);
+    }
+    StepFrames(1);
+    ServiceLinks::Wire();
+    ASSERT_TRUE(PacketManager::ShowToast);
+    struct Case {
+        Dic key;
+        int amount;
+    };
+    for (Case c : {Case{Dic::gift_success, CommonDB::GiftGold.Val()}, Case{Dic::inv_success, CommonDB::InviteRedeemGold.Val()},
+                   Case{Dic::gift_used, 0}}) {
+        PacketManager::ShowToast(c.key);
+        StepFrames(2);
+        EXPECT_EQ(nav->ToastScreen->lblContent->text, engine::Format(GameDic::tr(c.key), {engine::Arg(c.amount)}));
+        EXPECT_EQ(nav->ToastScreen->lblContent->text.find('{'), std::string::npos) << nav->ToastScreen->lblContent->text;
+        StepSeconds(2.5);
+    }
+    // The desktop side's own words come from the screen texts.
+    ASSERT_TRUE(AndroidPlugin::Text);
+    EXPECT_EQ(AndroidPlugin::Text("copied_to_clipboard"), "Copied to the clipboard");
+    PacketManager::ShowToast = nullptr;
+    engine::World::Clear();
+    GUIManager::CurrentSection = SECTION::None;
+    engine::Overrides::Clear();
+    engine::Prefs::Reset();
+}
+
+} // namespace
