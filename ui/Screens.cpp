@@ -79,13 +79,13 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
     nav->PopupStructs = {
         {"Exit", POPUP::Exit, exit, POPUP::None},
         {"ChangeName", POPUP::ChangeName, changeName, POPUP::None},
-        {"Pause Menu", POPUP::PauseMenu, pause, POPUP::None},
-        {"Pause Buy Ammo", POPUP::Pause_BuyAmmo, pauseAmmo, POPUP::PauseMenu},
         {"Shop", POPUP::Shop, shop, POPUP::None},
         {"Daily Reward", POPUP::DailyRewardPopup, dailyReward, POPUP::None},
         {"Gift Code Popup", POPUP::GiftCodePopup, giftAnnouncement, POPUP::None},
         {"Gift Code", POPUP::GiftCode, giftCode, POPUP::None},
         {"Invite Code", POPUP::InviteCode, inviteCode, POPUP::None},
+        {"Pause Menu", POPUP::PauseMenu, pause, POPUP::None},
+        {"Pause Buy Ammo", POPUP::Pause_BuyAmmo, pauseAmmo, POPUP::PauseMenu},
     };
 
     nav->SplashScreen = splash;

@@ -272,13 +272,14 @@ TEST_F(GuiScreens, EveryIconOfTheHomeScreenHasAPictureInItsMiddle) {
 }
 
 TEST_F(GuiScreens, HomeButtonsLeadToTheirScreensWhenTheyExist) {
-    ProbeScreen *airPlanes = nullptr, *buyAmmo = nullptr, *ourGames = nullptr, *daily = nullptr;
+    ProbeScreen *airPlanes = nullptr, *buyAmmo = nullptr, *ourGames = nullptr;
     BuildLayer([&](engine::GameObject* root) {
         airPlanes = AddProbeSection(root, SECTION::AirPlanes, SECTION::Home);
         buyAmmo = AddProbePopup(root, POPUP::BuyAmmo);
         ourGames = AddProbePopup(root, POPUP::OurGames);
-        daily = AddProbePopup(root, POPUP::DailyRewardPopup);
     });
+    MenuWidget* daily = nav->DailyReward.Get();
+    ASSERT_NE(daily, nullptr);
     GUIManager::GoToSection(SECTION::Home, "");
     Settle();
 
@@ -311,11 +312,11 @@ TEST_F(GuiScreens, HomeButtonsLeadToTheirScreensWhenTheyExist) {
     client->reward_finish = now + 60;
     home()->btnDailyReward_Clicked();
     Settle();
-    EXPECT_FALSE(daily->Active()) << "not ready yet";
+    EXPECT_FALSE(daily->gameObject()->activeSelf()) << "not ready yet";
     client->reward_finish = now;
     home()->btnDailyReward_Clicked();
     Settle();
-    EXPECT_TRUE(daily->Shown());
+    EXPECT_TRUE(daily->gameObject()->activeSelf() && daily->LastStateIsShow && daily->ShowQueue.empty());
     GUIManager::GoBacK();
     Settle();
 
