@@ -13,6 +13,7 @@
 #include "engine/ui/Widget.h"
 #include "ui/GUIManager.h"
 #include "ui/GUITop.h"
+#include "ui/WidgetShop.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,6 +46,8 @@ void WidgetHome::UpdateGUIInfo() {
         }
         if (MenuLinks::ShowHangarFighter) MenuLinks::ShowHangarFighter(client->fighter_id.Val());
     }
+    // The sale badge tells of the shop's offers before the shop was ever opened.
+    if (GUIManager::Me && GUIManager::Me->SaleGUI) GUIManager::Me->SaleGUI->SetActive(WidgetShop::AnyOfferOnSale());
     const bool ready = WheelReady();
     if (objWheelReady) objWheelReady->SetActive(ready);
     if (objWheelWaiting) objWheelWaiting->SetActive(!ready);

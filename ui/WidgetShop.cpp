@@ -36,6 +36,12 @@ bool WidgetShop::OfferOnSale(int item) {
     return item > 0 && row && row->GoldAmount.Val() != row->InitGoldAmount.Val();
 }
 
+bool WidgetShop::AnyOfferOnSale() {
+    for (int i = 0; i < kOffers; ++i)
+        if (OfferOnSale(i)) return true;
+    return false;
+}
+
 void WidgetShop::SetData(const std::string& serializedData) {
     MenuWidget::SetData(serializedData);
     // Shaped right-to-left text wraps from its right end, so its first line stays on top.
@@ -45,7 +51,6 @@ void WidgetShop::SetData(const std::string& serializedData) {
 }
 
 void WidgetShop::UpdateGUIInfo() {
-    bool sale = false;
     for (int i = 0; i < kOffers; ++i) {
         Offer& o = Offers[static_cast<size_t>(i)];
         const CommonDB::ExMoneyData* row = OfferRow(i);
@@ -59,13 +64,12 @@ void WidgetShop::UpdateGUIInfo() {
             if (GameColors::Me) o.lblGold->color = GameColors::Me->GoldColor(price);
         }
         const bool onSale = OfferOnSale(i);
-        sale = sale || onSale;
         if (o.lblOldGold) {
             o.lblOldGold->gameObject()->SetActive(onSale);
             o.lblOldGold->text = Format("{0:N0}", {Arg(row->InitGoldAmount.Val())});
         }
     }
-    if (GUIManager::Me && GUIManager::Me->SaleGUI) GUIManager::Me->SaleGUI->SetActive(sale);
+    if (GUIManager::Me && GUIManager::Me->SaleGUI) GUIManager::Me->SaleGUI->SetActive(AnyOfferOnSale());
 }
 
 void WidgetShop::Update() {

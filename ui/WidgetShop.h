@@ -47,4 +47,6 @@ public:
     void btnClose_Clicked();
     /// An offer other than the first is on sale while its price differs from its first price.
     static bool OfferOnSale(int item);
+    /// Some offer the shop shows is on sale (the home screen's sale badge).
+    static bool AnyOfferOnSale();
 };

@@ -140,6 +140,8 @@ TEST_F(ShopScreens, TheHomeShowsASaleWhileAnOfferBeyondTheFirstIsCheaperThanItWa
         CommonDB::ExMoneyItems = saved;
         for (auto& offer : CommonDB::ExMoneyItems) offer.InitGoldAmount = offer.GoldAmount.Val();
         if (c.changed >= 0) CommonDB::ExMoneyItems[static_cast<size_t>(c.changed)].InitGoldAmount = 999;
+        StepSeconds(1.1); // the home screen's refresh
+        EXPECT_EQ(nav->SaleGUI->activeSelf(), c.sale) << "home " << c.changed;
         Open(POPUP::Shop, "Money");
         EXPECT_EQ(nav->SaleGUI->activeSelf(), c.sale) << c.changed;
         EXPECT_EQ(shop()->Offers[1].lblOldGold->gameObject()->activeSelf(), c.changed == 1);
