@@ -2,7 +2,6 @@
 
 #include "audio/SoundManager.h"
 #include "combat/Player.h"
-#include "core/CommonDB.h"
 #include "core/GameDic.h"
 #include "core/GameLang.h"
 #include "core/VeltraAnalytics.h"
@@ -35,13 +34,6 @@ void ServiceLinks::Wire() {
         if (auto dic = ParseDic(key)) return GameDic::tr(*dic);
         // The desktop side's own words are screen texts.
         return GameDic::Lang ? GameLang::Lookup(GameDic::Lang->StTexts, "%" + std::string(key) + "%") : std::string();
-    };
-    // The shop's outcomes: the two prizes name their amount.
-    PacketManager::ShowToast = [](Dic key) {
-        const int prize = key == Dic::gift_success  ? CommonDB::GiftGold.Val()
-                          : key == Dic::inv_success ? CommonDB::InviteRedeemGold.Val()
-                                                    : 0;
-        GUIManager::ShowToast(engine::Format(GameDic::tr(key), {engine::Arg(prize)}), 1.0f);
     };
     AndroidPlugin::CountTag = [](const std::string& tag) { VeltraAnalytics::AddTag(tag, 1); };
     SoundManager::InStrike = [] { return GameManager::GameMode == GameMODE::Strike; };

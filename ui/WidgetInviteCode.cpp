@@ -9,6 +9,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Panel.h"
+#include "net/PacketManager.h"
 #include "services/AndroidPlugin.h"
 #include "ui/GUIManager.h"
 #include "ui/WidgetGiftCode.h"
@@ -56,7 +57,7 @@ void WidgetInviteCode::btnRedeem_Clicked() {
     const std::string code = WidgetGiftCode::NormaliseCode(field->value);
     const int64_t inviteID = GameClient::InvID2ClientNo(code);
     if (engine::Trace::On("shop")) engine::Trace::Print("shop", "invite code " + code);
-    if (Redeem) Redeem(inviteID);
+    PacketManager::ShopInvRedeem(inviteID);
     field->Unfocus();
     GUIManager::GoBacK();
 }

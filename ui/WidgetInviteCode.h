@@ -5,15 +5,10 @@
 #include "engine/ui/Fwd.h"
 #include "ui/MenuWidget.h"
 
-#include <cstdint>
-#include <functional>
 #include <string>
 
 class WidgetInviteCode : public MenuWidget {
 public:
-    /// The redemption of a friend's player number (-1 for a code that does not decode).
-    static inline std::function<void(int64_t inviteID)> Redeem;
-
     /// Its alpha follows ShowPercent.
     engine::Handle<engine::ui::Panel> contMain;
     engine::Handle<engine::ui::Label> lblMain;

@@ -22,6 +22,7 @@ TEST_F(ServiceLinksTest, TheDogfightMusicFollowsThePlayersCloseFightMeasure) {
 } // namespace
 
 #include "core/CommonDB.h"
+#include "core/GameClient.h"
 #include "core/GameDic.h"
 #include "engine/Files.h"
 #include "engine/Overrides.h"
@@ -52,23 +53,27 @@ TEST_F(ServiceLinksTest, ShopOutcomesReachTheToastLineWithTheirAmounts) {
     }
     StepFrames(1);
     ServiceLinks::Wire();
-    ASSERT_TRUE(PacketManager::ShowToast);
-    struct Case {
-        Dic key;
-        int amount;
-    };
-    for (Case c : {Case{Dic::gift_success, CommonDB::GiftGold.Val()}, Case{Dic::inv_success, CommonDB::InviteRedeemGold.Val()},
-                   Case{Dic::gift_used, 0}}) {
-        PacketManager::ShowToast(c.key);
+    GameClient::RebuildDefaultClient();
+    GameClient player(false);
+    PacketManager::Client = [&player] { return &player; };
+    // A gift code pays once and says how much; the second time it says it was used.
+    const std::vector<std::string> expected = {
+        engine::Format(GameDic::tr(Dic::gift_success), {engine::Arg(CommonDB::GiftGold.Val())}),
+        GameDic::tr(Dic::gift_used)};
+    for (const std::string& text : expected) {
+        PacketManager::ShopGiftRedeem(CommonDB::GiftCode);
         StepFrames(2);
-        EXPECT_EQ(nav->ToastScreen->lblContent->text, engine::Format(GameDic::tr(c.key), {engine::Arg(c.amount)}));
-        EXPECT_EQ(nav->ToastScreen->lblContent->text.find('{'), std::string::npos) << nav->ToastScreen->lblContent->text;
+        EXPECT_EQ(nav->ToastScreen->lblContent->text, text);
+        EXPECT_EQ(text.find('{'), std::string::npos) << text;
         StepSeconds(2.5);
     }
+    PacketManager::Clear();
+    PacketManager::Client = nullptr;
     // The desktop side's own words come from the screen texts.
     ASSERT_TRUE(AndroidPlugin::Text);
     EXPECT_EQ(AndroidPlugin::Text("copied_to_clipboard"), "Copied to the clipboard");
     PacketManager::ShowToast = nullptr;
+    PacketManager::ShowToastValue = nullptr;
     engine::World::Clear();
     GUIManager::CurrentSection = SECTION::None;
     engine::Overrides::Clear();

@@ -45,6 +45,7 @@ protected:
         PacketManager::Now = [] { return kNow; };
         MenuLinks::CurrentTimeRough = [] { return kNow; };
         PacketManager::ShowToast = [this](Dic key) { toasts.push_back(key); };
+        PacketManager::ShowToastValue = [this](Dic key, int) { toasts.push_back(key); };
         engine::Trace::Enable("shop,section");
         m_sink = engine::Trace::AddSink([this](std::string_view line) {
             for (const char* cat : {"[shop] ", "[section] "})
@@ -74,7 +75,7 @@ protected:
         PacketManager::Now = nullptr;
         MenuLinks::Client = nullptr;
         MenuLinks::CurrentTimeRough = nullptr;
-        WidgetInviteCode::Redeem = nullptr;
+        PacketManager::ShowToastValue = nullptr;
         GUIManager::CurrentSection = SECTION::None;
         GUIManager::CurrentPopup = POPUP::None;
         NetFixture::TearDown();
