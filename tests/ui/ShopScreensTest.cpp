@@ -19,6 +19,7 @@
 #include "tests/common/SceneFixture.h"
 #include "ui/GUIManager.h"
 #include "ui/Screens.h"
+#include "ui/WidgetChangeName.h"
 #include "ui/WidgetGiftCode.h"
 #include "ui/WidgetGiftCodePopup.h"
 #include "ui/WidgetHome.h"
@@ -227,6 +228,27 @@ TEST_F(ShopScreens, TheDailyBoxSaysCollectWhileTheRewardIsDueAndOpensOnlyThen) {
         if (c.ready) Close();
         client->reward_day = 0;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(ChangeNameRule, OneToTwentyCharactersAsDisplayed) {
+    std::string persian20, persian21;
+    for (int i = 0; i < 20; ++i) persian20 += "ب";
+    persian21 = persian20 + "ب";
+    struct Case {
+        std::string name;
+        bool fits;
+    };
+    const Case cases[] = {{"", false},
+                          {"A", true},
+                          {"ABCDEFGHIJKLMNOPQRST", true},
+                          {"ABCDEFGHIJKLMNOPQRSTU", false},
+                          {persian20, true}, // forty bytes, twenty letters
+                          {persian21, false}};
+    for (const Case& c : cases) EXPECT_EQ(WidgetChangeName::NameFits(c.name), c.fits) << c.name;
 }
 
 } // namespace
