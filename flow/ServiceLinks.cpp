@@ -11,6 +11,8 @@
 #include "flow/MissionManager.h"
 #include "net/PacketManager.h"
 #include "services/AndroidPlugin.h"
+#include "services/PushManager.h"
+#include "ui/GUILoadingAd.h"
 #include "ui/GUIManager.h"
 #include "ui/StartMessage.h"
 #include "ui/WidgetLoadScene.h"
@@ -36,6 +38,13 @@ void ServiceLinks::Wire() {
         return GameDic::Lang ? GameLang::Lookup(GameDic::Lang->StTexts, "%" + std::string(key) + "%") : std::string();
     };
     AndroidPlugin::CountTag = [](const std::string& tag) { VeltraAnalytics::AddTag(tag, 1); };
+    PushManager::StorePlayerId = [](const std::string& playerId) {
+        if (!GameManager::Client) return false;
+        GameManager::Client->notif_id = playerId;
+        PacketManager::ClientUpdate(std::vector<std::string>{"notif_id"});
+        return true;
+    };
+    GUILoadingAd::WireAds();
     SoundManager::InStrike = [] { return GameManager::GameMode == GameMODE::Strike; };
     SoundManager::DogfightMeasure = [] { return Player::Me ? Player::Me->DFCPercent : 0.0f; };
     if (engine::RunOptions::dumpProfile) {

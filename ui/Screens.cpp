@@ -9,6 +9,7 @@
 #include "engine/ui/Panel.h"
 #include "engine/ui/UiRoot.h"
 #include "ui/FPSDisplay.h"
+#include "ui/GUILoadingAd.h"
 #include "ui/GUIManager.h"
 #include "ui/GUITop.h"
 #include "ui/GameColors.h"
@@ -19,6 +20,9 @@
 #include "ui/WidgetInviteCode.h"
 #include "ui/WidgetShop.h"
 #include "ui/WidgetExit.h"
+#include "ui/WidgetFillEnergy.h"
+#include "ui/WidgetOurGames.h"
+#include "ui/WidgetWheelOfFortune.h"
 #include "ui/WidgetHome.h"
 #include "ui/WidgetPause.h"
 #include "ui/WidgetPauseAmmo.h"
@@ -67,6 +71,9 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
     WidgetGiftCodePopup* giftAnnouncement = screens::BuildGiftCodePopup(Obj(popups));
     WidgetGiftCode* giftCode = screens::BuildGiftCode(Obj(popups));
     WidgetInviteCode* inviteCode = screens::BuildInviteCode(Obj(popups));
+    WidgetWheelOfFortune* wheel = screens::BuildSpinwheel(Obj(popups));
+    WidgetFillEnergy* fillEnergy = screens::BuildFillEnergy(Obj(popups));
+    WidgetOurGames* ourGames = screens::BuildOurGames(Obj(popups));
 
     nav->SectionStructs = {
         {"Splash Screen", SECTION::SplashScreen, splash, SECTION::None},
@@ -84,6 +91,9 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
         {"Gift Code Popup", POPUP::GiftCodePopup, giftAnnouncement, POPUP::None},
         {"Gift Code", POPUP::GiftCode, giftCode, POPUP::None},
         {"Invite Code", POPUP::InviteCode, inviteCode, POPUP::None},
+        {"Spinwheel", POPUP::Spinwheel, wheel, POPUP::None},
+        {"FillEnergy", POPUP::FillEnergy, fillEnergy, POPUP::None},
+        {"OurGames", POPUP::OurGames, ourGames, POPUP::None},
         {"Pause Menu", POPUP::PauseMenu, pause, POPUP::None},
         {"Pause Buy Ammo", POPUP::Pause_BuyAmmo, pauseAmmo, POPUP::PauseMenu},
     };
@@ -92,6 +102,8 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
     nav->wdgHome = home;
     nav->LoadMissionScreen = load;
     nav->TopWidget = screens::BuildTopBar(rootObject);
+    nav->LoadingAd = screens::BuildLoadingAd(rootObject)->gameObject();
+    screens::BuildHousePromo(rootObject);
     nav->ToastScreen = screens::BuildToast(rootObject);
 
     engine::ui::Panel* fpsLayer = FullPanel(rootObject, "FPS");

@@ -9,6 +9,7 @@
 #include "ui/WidgetExit.h"
 #include "ui/WidgetHome.h"
 #include "ui/WidgetLoadScene.h"
+#include "ui/WidgetOurGames.h"
 #include "ui/WidgetSplashScreen.h"
 #include "ui/WidgetToast.h"
 
@@ -272,11 +273,10 @@ TEST_F(GuiScreens, EveryIconOfTheHomeScreenHasAPictureInItsMiddle) {
 }
 
 TEST_F(GuiScreens, HomeButtonsLeadToTheirScreensWhenTheyExist) {
-    ProbeScreen *airPlanes = nullptr, *buyAmmo = nullptr, *ourGames = nullptr;
+    ProbeScreen *airPlanes = nullptr, *buyAmmo = nullptr;
     BuildLayer([&](engine::GameObject* root) {
         airPlanes = AddProbeSection(root, SECTION::AirPlanes, SECTION::Home);
         buyAmmo = AddProbePopup(root, POPUP::BuyAmmo);
-        ourGames = AddProbePopup(root, POPUP::OurGames);
     });
     MenuWidget* daily = nav->DailyReward.Get();
     ASSERT_NE(daily, nullptr);
@@ -304,7 +304,9 @@ TEST_F(GuiScreens, HomeButtonsLeadToTheirScreensWhenTheyExist) {
 
     home()->btnOurGames_Clicked();
     Settle();
-    EXPECT_TRUE(ourGames->Shown());
+    auto* ourGames = GUIManager::Popup<WidgetOurGames>();
+    ASSERT_NE(ourGames, nullptr);
+    EXPECT_TRUE(ourGames->gameObject()->activeSelf() && ourGames->LastStateIsShow);
     EXPECT_EQ(VeltraAnalytics::GetTag<int>("VG_Clicked", 0), 1);
     GUIManager::GoBacK();
     Settle();

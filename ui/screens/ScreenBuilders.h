@@ -5,6 +5,7 @@
 #include "engine/math/Vector2.h"
 
 class GUIManager;
+class GUILoadingAd;
 class GUITop;
 class WidgetChangeName;
 class WidgetDailyReward;
@@ -13,6 +14,10 @@ class WidgetGiftCodePopup;
 class WidgetInviteCode;
 class WidgetShop;
 class WidgetExit;
+class WidgetFillEnergy;
+class WidgetHousePromo;
+class WidgetOurGames;
+class WidgetWheelOfFortune;
 class WidgetHome;
 class WidgetLoadScene;
 class WidgetPause;
@@ -26,8 +31,9 @@ class WidgetToast;
 namespace engine {
 class GameObject;
 namespace ui {
+class Button;
 class InputField;
-}
+} // namespace ui
 } // namespace engine
 
 namespace ui::screens {
@@ -70,5 +76,19 @@ engine::ui::InputField* CodeField(engine::GameObject* parent, const char* placeh
 GUITop* BuildTopBar(engine::GameObject* root);
 /// The toast line, under the interface root.
 WidgetToast* BuildToast(engine::GameObject* root);
+/// Popup Spinwheel: the reward wheel.
+WidgetWheelOfFortune* BuildSpinwheel(engine::GameObject* popups);
+/// Popup FillEnergy: the energy refill.
+WidgetFillEnergy* BuildFillEnergy(engine::GameObject* popups);
+/// Popup OurGames: the maker's other games.
+WidgetOurGames* BuildOurGames(engine::GameObject* popups);
+/// The overlay that waits for a rewarded video, over the popups; it starts off.
+GUILoadingAd* BuildLoadingAd(engine::GameObject* root);
+/// The desktop's house promotion, shown in place of a video, over everything but the toast.
+WidgetHousePromo* BuildHousePromo(engine::GameObject* root);
+/// A popup's close cross in the top right corner of its box: Back.
+engine::ui::Button* CloseCross(engine::GameObject* box);
+/// Draw order of the ad overlays under the interface root: over the popups, under the toast.
+inline constexpr int kAdsDepth = 25;
 
 } // namespace ui::screens
