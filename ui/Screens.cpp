@@ -10,6 +10,7 @@
 #include "engine/ui/UiRoot.h"
 #include "ui/FPSDisplay.h"
 #include "ui/GUILoadingAd.h"
+#include "ui/GUIFreeTouch.h"
 #include "ui/GUIManager.h"
 #include "ui/GUITop.h"
 #include "ui/GameColors.h"
@@ -32,6 +33,14 @@
 #include "ui/WidgetStrikeEnded.h"
 #include "ui/WidgetWaiting4Spawn.h"
 #include "ui/WidgetToast.h"
+#include "ui/WidgetAirPlanes.h"
+#include "ui/WidgetAmmo.h"
+#include "ui/WidgetBuyAmmo.h"
+#include "ui/WidgetBuyFighter.h"
+#include "ui/WidgetEquipments.h"
+#include "ui/WidgetFighterNeeded.h"
+#include "ui/WidgetUnlockSooner.h"
+#include "ui/WidgetUpgrade.h"
 #include "ui/screens/ScreenBuilders.h"
 #include "ui/screens/ScreenKit.h"
 
@@ -49,6 +58,10 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
     rootObject->AddComponent<GameColors>();
     auto* nav = rootObject->AddComponent<GUIManager>();
 
+    // The open hangar under every screen: drags turn its camera, taps go to the navigator.
+    auto* freeTouch = Make<GUIFreeTouch>(rootObject, "FreeTouch");
+    freeTouch->Stretch();
+    freeTouch->depth = kSectionsDepth - 1;
     auto* sections = Make<engine::ui::Panel>(rootObject, "Sections");
     sections->Stretch();
     sections->depth = kSectionsDepth;
@@ -74,6 +87,14 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
     WidgetWheelOfFortune* wheel = screens::BuildSpinwheel(Obj(popups));
     WidgetFillEnergy* fillEnergy = screens::BuildFillEnergy(Obj(popups));
     WidgetOurGames* ourGames = screens::BuildOurGames(Obj(popups));
+    WidgetAirPlanes* airPlanes = screens::BuildAirPlanes(Obj(sections));
+    WidgetBuyFighter* buyFighter = screens::BuildBuyFighter(Obj(sections));
+    WidgetUpgrade* upgrade = screens::BuildUpgrade(Obj(sections));
+    WidgetAmmo* ammo = screens::BuildAmmo(Obj(sections));
+    WidgetEquipments* equipments = screens::BuildEquipments(Obj(sections));
+    WidgetBuyAmmo* buyAmmo = screens::BuildBuyAmmo(Obj(popups));
+    WidgetUnlockSooner* unlockSooner = screens::BuildUnlockSooner(Obj(popups));
+    WidgetFighterNeeded* fighterNeeded = screens::BuildFighterNeeded(Obj(popups));
 
     nav->SectionStructs = {
         {"Splash Screen", SECTION::SplashScreen, splash, SECTION::None},
@@ -82,6 +103,11 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
         {"Strike", SECTION::Strike, strike, SECTION::None},
         {"Strike End", SECTION::StrikeEnd, results, SECTION::None},
         {"Wait 4 Spawn", SECTION::Wait4Spawn, wait, SECTION::None},
+        {"Air Planes", SECTION::AirPlanes, airPlanes, SECTION::Home},
+        {"Buy Fighter", SECTION::BuyFighter, buyFighter, SECTION::AirPlanes},
+        {"Upgrade", SECTION::Upgrade, upgrade, SECTION::Home},
+        {"Ammo", SECTION::Ammo, ammo, SECTION::Home},
+        {"Equipments", SECTION::Equipments, equipments, SECTION::Home},
     };
     nav->PopupStructs = {
         {"Exit", POPUP::Exit, exit, POPUP::None},
@@ -94,6 +120,9 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
         {"Spinwheel", POPUP::Spinwheel, wheel, POPUP::None},
         {"FillEnergy", POPUP::FillEnergy, fillEnergy, POPUP::None},
         {"OurGames", POPUP::OurGames, ourGames, POPUP::None},
+        {"Buy Ammo", POPUP::BuyAmmo, buyAmmo, POPUP::None},
+        {"Unlock Sooner", POPUP::UnlockSooner, unlockSooner, POPUP::None},
+        {"Fighter Needed", POPUP::FighterNeeded, fighterNeeded, POPUP::None},
         {"Pause Menu", POPUP::PauseMenu, pause, POPUP::None},
         {"Pause Buy Ammo", POPUP::Pause_BuyAmmo, pauseAmmo, POPUP::PauseMenu},
     };

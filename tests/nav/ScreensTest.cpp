@@ -6,6 +6,7 @@
 #include "engine/ui/Atlas.h"
 #include "services/AndroidPlugin.h"
 #include "ui/GUITop.h"
+#include "ui/WidgetBuyAmmo.h"
 #include "ui/WidgetExit.h"
 #include "ui/WidgetHome.h"
 #include "ui/WidgetLoadScene.h"
@@ -273,32 +274,29 @@ TEST_F(GuiScreens, EveryIconOfTheHomeScreenHasAPictureInItsMiddle) {
 }
 
 TEST_F(GuiScreens, HomeButtonsLeadToTheirScreensWhenTheyExist) {
-    ProbeScreen *airPlanes = nullptr, *buyAmmo = nullptr;
-    BuildLayer([&](engine::GameObject* root) {
-        airPlanes = AddProbeSection(root, SECTION::AirPlanes, SECTION::Home);
-        buyAmmo = AddProbePopup(root, POPUP::BuyAmmo);
-    });
+    BuildLayer();
     MenuWidget* daily = nav->DailyReward.Get();
     ASSERT_NE(daily, nullptr);
     GUIManager::GoToSection(SECTION::Home, "");
     Settle();
 
     // Screens not built yet: the buttons do nothing.
-    home()->btnUpgrade_Clicked();
     home()->btnStartMission_Clicked();
     home()->btnLeaderboard_Clicked();
     Settle();
     EXPECT_EQ(GUIManager::CurrentSection, SECTION::Home);
     EXPECT_TRUE(home()->gameObject()->activeSelf());
 
+    auto* buyAmmo = GUIManager::Popup<WidgetBuyAmmo>();
+    ASSERT_NE(buyAmmo, nullptr);
     home()->btnSupport_Clicked();
     Settle();
-    EXPECT_EQ(buyAmmo->lastData, "15");
+    EXPECT_EQ(buyAmmo->AmmoId, 15);
     GUIManager::GoBacK();
     Settle();
     home()->btnAntiMissile_Clicked();
     Settle();
-    EXPECT_EQ(buyAmmo->lastData, "16");
+    EXPECT_EQ(buyAmmo->AmmoId, 16);
     GUIManager::GoBacK();
     Settle();
 
@@ -325,12 +323,20 @@ TEST_F(GuiScreens, HomeButtonsLeadToTheirScreensWhenTheyExist) {
     home()->btnSpecialPrize_Clicked();
     EXPECT_EQ(VeltraAnalytics::GetTag<int>("SpinWheel_Clicked", 0), 1);
 
-    home()->btnFighters_Clicked();
-    Settle();
-    EXPECT_TRUE(airPlanes->Shown());
-    GUIManager::GoBacK();
-    Settle();
-    EXPECT_EQ(GUIManager::CurrentSection, SECTION::Home);
+    // The fleet's four buttons, and Back from each.
+    const std::pair<void (WidgetHome::*)(), SECTION> fleet[] = {{&WidgetHome::btnFighters_Clicked, SECTION::AirPlanes},
+                                                                {&WidgetHome::btnUpgrade_Clicked, SECTION::Upgrade},
+                                                                {&WidgetHome::btnAmmo_Clicked, SECTION::Ammo},
+                                                                {&WidgetHome::btnEquipments_Clicked, SECTION::Equipments}};
+    for (const auto& [click, section] : fleet) {
+        (home()->*click)();
+        Settle();
+        EXPECT_EQ(GUIManager::CurrentSection, section);
+        EXPECT_TRUE(GUIManager::CurrentSectionStruct()->SectionWidget->LastStateIsShow) << SectionName(section);
+        GUIManager::GoBacK();
+        Settle();
+        EXPECT_EQ(GUIManager::CurrentSection, SECTION::Home);
+    }
 }
 
 // ---- toast ----------------------------------------------------------------------------

@@ -27,6 +27,14 @@ class WidgetStrike;
 class WidgetStrikeEnded;
 class WidgetWaiting4Spawn;
 class WidgetToast;
+class WidgetAirPlanes;
+class WidgetAmmo;
+class WidgetBuyAmmo;
+class WidgetBuyFighter;
+class WidgetEquipments;
+class WidgetFighterNeeded;
+class WidgetUnlockSooner;
+class WidgetUpgrade;
 
 namespace engine {
 class GameObject;
@@ -90,5 +98,22 @@ WidgetHousePromo* BuildHousePromo(engine::GameObject* root);
 engine::ui::Button* CloseCross(engine::GameObject* box);
 /// Draw order of the ad overlays under the interface root: over the popups, under the toast.
 inline constexpr int kAdsDepth = 25;
+
+/// Section AirPlanes: the fighter browser.
+WidgetAirPlanes* BuildAirPlanes(engine::GameObject* sections);
+/// Section BuyFighter: a new fighter's celebration.
+WidgetBuyFighter* BuildBuyFighter(engine::GameObject* sections);
+/// Section Upgrade: the four upgrade racks of the equipped fighter.
+WidgetUpgrade* BuildUpgrade(engine::GameObject* sections);
+/// Section Ammo: the gun, bomb and missile racks.
+WidgetAmmo* BuildAmmo(engine::GameObject* sections);
+/// Section Equipments: support, repair and the boosts.
+WidgetEquipments* BuildEquipments(engine::GameObject* sections);
+/// Popup BuyAmmo: the pack purchase.
+WidgetBuyAmmo* BuildBuyAmmo(engine::GameObject* popups);
+/// Popup UnlockSooner: the early unlock for gold.
+WidgetUnlockSooner* BuildUnlockSooner(engine::GameObject* popups);
+/// Popup FighterNeeded.
+WidgetFighterNeeded* BuildFighterNeeded(engine::GameObject* popups);
 
 } // namespace ui::screens
