@@ -13,6 +13,7 @@
 #include "engine/ui/Widget.h"
 #include "ui/GUIManager.h"
 #include "ui/GUITop.h"
+#include "ui/WidgetAirPlanes.h"
 #include "ui/WidgetShop.h"
 
 #include <algorithm>
@@ -45,6 +46,9 @@ void WidgetHome::UpdateGUIInfo() {
                 Format("{0:D2}:{1:D2}:{2:D2}", {Arg(left / 3600), Arg((left % 3600) / 60), Arg(left % 60)});
         }
         if (MenuLinks::ShowHangarFighter) MenuLinks::ShowHangarFighter(client->fighter_id.Val());
+        const int id = client->fighter_id.Val();
+        if (PlaneProps && id >= 0 && id < static_cast<int>(client->fighters_data.size()))
+            PlaneProps->UpdateGUIInfo(id, client->fighters_data[static_cast<size_t>(id)].Level.Val());
     }
     // The sale badge tells of the shop's offers before the shop was ever opened.
     if (GUIManager::Me && GUIManager::Me->SaleGUI) GUIManager::Me->SaleGUI->SetActive(WidgetShop::AnyOfferOnSale());
@@ -57,7 +61,7 @@ void WidgetHome::Update() {
     MenuWidget::Update();
     if (UpdateOnSecond) UpdateGUIInfo();
     AnimateDailyBox(static_cast<float>(engine::Time::unscaledTime));
-    for (auto* panel : {&contLeft, &contRight, &contBottom})
+    for (auto* panel : {&contLeft, &contRight, &contBottom, &contTop})
         if (*panel) (*panel)->alpha = ShowPercent;
     // The marker sits over the hangar's prize while the camera looks its way.
     engine::Vector2 fraction;

@@ -9,6 +9,8 @@
 #include "engine/ui/Fwd.h"
 #include "ui/MenuWidget.h"
 
+class GUIPlaneProps;
+
 class WidgetHome : public MenuWidget {
 public:
     /// Time until the next daily reward, "{0:D2}:{1:D2}:{2:D2}".
@@ -33,10 +35,13 @@ public:
     engine::Handle<engine::GameObject> objSpecialPrizeAlert;
     /// Follows the hangar's special-prize point on screen.
     engine::Handle<engine::GameObject> icnSpecialPrize;
+    /// The equipped fighter's name and figures, at the player's level.
+    engine::Handle<GUIPlaneProps> PlaneProps;
     /// Slide-in containers; their alpha follows ShowPercent.
     engine::Handle<engine::ui::Panel> contLeft;
     engine::Handle<engine::ui::Panel> contRight;
     engine::Handle<engine::ui::Panel> contBottom;
+    engine::Handle<engine::ui::Panel> contTop;
 
     void Update() override;
     void SetData(const std::string& serializedData) override;

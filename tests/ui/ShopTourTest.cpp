@@ -200,7 +200,7 @@ TEST_F(ShopTour, ExchangeDailyRewardGiftAndInviteCodesAndTheName) {
              StepFrames(2);
              EXPECT_EQ(ToastText(), goldText);
          },
-         {"[section] popup Shop", "[shop] exchange 2 refused"}, {},
+         {"[section] popup Shop", "[shop] exchange 2 refused", "[section] toast " + goldText}, {},
          [&] {
              EXPECT_EQ(client->gold.Val(), goldAfterExchange);
              EXPECT_FLOAT_EQ(nav->BuyGold->GetComponent<WidgetShop>()->scrList->scrollValue(), 0.0f);
