@@ -21,15 +21,20 @@
 #include "ui/WidgetInviteCode.h"
 #include "ui/WidgetShop.h"
 #include "ui/WidgetExit.h"
+#include "ui/WidgetFreeHangarCam.h"
 #include "ui/WidgetFillEnergy.h"
 #include "ui/WidgetOurGames.h"
 #include "ui/WidgetWheelOfFortune.h"
 #include "ui/WidgetHome.h"
 #include "ui/WidgetPause.h"
 #include "ui/WidgetPauseAmmo.h"
+#include "ui/WidgetPrivacyPolicy.h"
+#include "ui/WidgetRateUs.h"
+#include "ui/WidgetSetting.h"
 #include "ui/WidgetLoadScene.h"
 #include "ui/WidgetSplashScreen.h"
 #include "ui/WidgetStrike.h"
+#include "ui/WidgetStrikeBegin.h"
 #include "ui/WidgetStrikeEnded.h"
 #include "ui/WidgetWaiting4Spawn.h"
 #include "ui/WidgetToast.h"
@@ -72,9 +77,12 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
     WidgetSplashScreen* splash = screens::BuildSplashScreen(Obj(sections));
     WidgetHome* home = screens::BuildHome(Obj(sections), nav);
     WidgetLoadScene* load = screens::BuildLoadScene(Obj(sections));
+    WidgetStrikeBegin* briefing = screens::BuildStrikeBegin(Obj(sections));
     WidgetStrike* strike = screens::BuildStrike(Obj(sections));
     WidgetStrikeEnded* results = screens::BuildStrikeEnd(Obj(sections));
     WidgetWaiting4Spawn* wait = screens::BuildWait4Spawn(Obj(sections));
+    WidgetSetting* profile = screens::BuildProfile(Obj(sections));
+    WidgetFreeHangarCam* freeCam = screens::BuildFreeHangarCam(Obj(sections));
     WidgetExit* exit = screens::BuildExit(Obj(popups));
     WidgetChangeName* changeName = screens::BuildChangeName(Obj(popups));
     WidgetPause* pause = screens::BuildPause(Obj(popups));
@@ -84,6 +92,8 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
     WidgetGiftCodePopup* giftAnnouncement = screens::BuildGiftCodePopup(Obj(popups));
     WidgetGiftCode* giftCode = screens::BuildGiftCode(Obj(popups));
     WidgetInviteCode* inviteCode = screens::BuildInviteCode(Obj(popups));
+    WidgetRateUs* rateUs = screens::BuildRateUs(Obj(popups));
+    WidgetPrivacyPolicy* privacy = screens::BuildPrivacyPolicy(Obj(popups));
     WidgetWheelOfFortune* wheel = screens::BuildSpinwheel(Obj(popups));
     WidgetFillEnergy* fillEnergy = screens::BuildFillEnergy(Obj(popups));
     WidgetOurGames* ourGames = screens::BuildOurGames(Obj(popups));
@@ -100,9 +110,12 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
         {"Splash Screen", SECTION::SplashScreen, splash, SECTION::None},
         {"Home", SECTION::Home, home, SECTION::None},
         {"Load Scene", SECTION::LoadScene, load, SECTION::None},
+        {"Strike Begin", SECTION::StrikeBegin, briefing, SECTION::None},
         {"Strike", SECTION::Strike, strike, SECTION::None},
         {"Strike End", SECTION::StrikeEnd, results, SECTION::None},
         {"Wait 4 Spawn", SECTION::Wait4Spawn, wait, SECTION::None},
+        {"Profile", SECTION::Profile, profile, SECTION::Home},
+        {"Free Hangar Cam", SECTION::FreeHangarCam, freeCam, SECTION::Home},
         {"Air Planes", SECTION::AirPlanes, airPlanes, SECTION::Home},
         {"Buy Fighter", SECTION::BuyFighter, buyFighter, SECTION::AirPlanes},
         {"Upgrade", SECTION::Upgrade, upgrade, SECTION::Home},
@@ -117,6 +130,8 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
         {"Gift Code Popup", POPUP::GiftCodePopup, giftAnnouncement, POPUP::None},
         {"Gift Code", POPUP::GiftCode, giftCode, POPUP::None},
         {"Invite Code", POPUP::InviteCode, inviteCode, POPUP::None},
+        {"Rate Us", POPUP::RateUs, rateUs, POPUP::None},
+        {"Privacy Policy", POPUP::PrivacyPolicy, privacy, POPUP::None},
         {"Spinwheel", POPUP::Spinwheel, wheel, POPUP::None},
         {"FillEnergy", POPUP::FillEnergy, fillEnergy, POPUP::None},
         {"OurGames", POPUP::OurGames, ourGames, POPUP::None},

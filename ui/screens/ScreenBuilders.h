@@ -13,6 +13,10 @@ class WidgetGiftCode;
 class WidgetGiftCodePopup;
 class WidgetInviteCode;
 class WidgetShop;
+class WidgetFreeHangarCam;
+class WidgetPrivacyPolicy;
+class WidgetRateUs;
+class WidgetSetting;
 class WidgetExit;
 class WidgetFillEnergy;
 class WidgetHousePromo;
@@ -24,6 +28,7 @@ class WidgetPause;
 class WidgetPauseAmmo;
 class WidgetSplashScreen;
 class WidgetStrike;
+class WidgetStrikeBegin;
 class WidgetStrikeEnded;
 class WidgetWaiting4Spawn;
 class WidgetToast;
@@ -56,6 +61,8 @@ WidgetHome* BuildHome(engine::GameObject* sections, GUIManager* nav);
 WidgetStrike* BuildStrike(engine::GameObject* sections);
 /// The tutorial's message box, steering hand and missile hints, on the fighting HUD `hud`.
 void BuildTutorialParts(WidgetStrike* w, engine::GameObject* hud);
+/// Section StrikeBegin: the briefing.
+WidgetStrikeBegin* BuildStrikeBegin(engine::GameObject* sections);
 /// Section StrikeEnd: the results.
 WidgetStrikeEnded* BuildStrikeEnd(engine::GameObject* sections);
 /// Section Wait4Spawn: the respawn wait of an online match.
@@ -80,6 +87,18 @@ WidgetGiftCodePopup* BuildGiftCodePopup(engine::GameObject* popups);
 WidgetInviteCode* BuildInviteCode(engine::GameObject* popups);
 /// The code field of the gift and invite popups, centred in `parent` and moved by `offset`.
 engine::ui::InputField* CodeField(engine::GameObject* parent, const char* placeholder, engine::Vector2 offset);
+/// Section Profile: the profile and settings tabs and their pages.
+WidgetSetting* BuildProfile(engine::GameObject* sections);
+/// The settings tab of the profile section, under its main panel.
+void BuildSettingsPage(WidgetSetting* w, engine::GameObject* main);
+/// The key and pad bindings page of the profile section.
+void BuildRebindPage(WidgetSetting* w, engine::GameObject* main);
+/// Section FreeHangarCam.
+WidgetFreeHangarCam* BuildFreeHangarCam(engine::GameObject* sections);
+/// Popup RateUs.
+WidgetRateUs* BuildRateUs(engine::GameObject* popups);
+/// Popup PrivacyPolicy.
+WidgetPrivacyPolicy* BuildPrivacyPolicy(engine::GameObject* popups);
 /// The top bar, under the interface root; it starts hidden.
 GUITop* BuildTopBar(engine::GameObject* root);
 /// The toast line, under the interface root.
