@@ -32,10 +32,12 @@
 #include "ui/WidgetRateUs.h"
 #include "ui/WidgetSetting.h"
 #include "ui/WidgetLoadScene.h"
+#include "ui/WidgetOnlineSearch.h"
 #include "ui/WidgetSplashScreen.h"
 #include "ui/WidgetStrike.h"
 #include "ui/WidgetStrikeBegin.h"
 #include "ui/WidgetStrikeEnded.h"
+#include "ui/WidgetStrikeEnding.h"
 #include "ui/WidgetWaiting4Spawn.h"
 #include "ui/WidgetToast.h"
 #include "ui/WidgetAirPlanes.h"
@@ -79,6 +81,7 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
     WidgetLoadScene* load = screens::BuildLoadScene(Obj(sections));
     WidgetStrikeBegin* briefing = screens::BuildStrikeBegin(Obj(sections));
     WidgetStrike* strike = screens::BuildStrike(Obj(sections));
+    WidgetStrikeEnding* ending = screens::BuildStrikeEnding(Obj(sections));
     WidgetStrikeEnded* results = screens::BuildStrikeEnd(Obj(sections));
     WidgetWaiting4Spawn* wait = screens::BuildWait4Spawn(Obj(sections));
     WidgetSetting* profile = screens::BuildProfile(Obj(sections));
@@ -92,6 +95,7 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
     WidgetGiftCodePopup* giftAnnouncement = screens::BuildGiftCodePopup(Obj(popups));
     WidgetGiftCode* giftCode = screens::BuildGiftCode(Obj(popups));
     WidgetInviteCode* inviteCode = screens::BuildInviteCode(Obj(popups));
+    WidgetOnlineSearch* onlineSearch = screens::BuildOnlineSearch(Obj(popups));
     WidgetRateUs* rateUs = screens::BuildRateUs(Obj(popups));
     WidgetPrivacyPolicy* privacy = screens::BuildPrivacyPolicy(Obj(popups));
     WidgetWheelOfFortune* wheel = screens::BuildSpinwheel(Obj(popups));
@@ -112,6 +116,7 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
         {"Load Scene", SECTION::LoadScene, load, SECTION::None},
         {"Strike Begin", SECTION::StrikeBegin, briefing, SECTION::None},
         {"Strike", SECTION::Strike, strike, SECTION::None},
+        {"Strike Ending", SECTION::StrikeEnding, ending, SECTION::None},
         {"Strike End", SECTION::StrikeEnd, results, SECTION::None},
         {"Wait 4 Spawn", SECTION::Wait4Spawn, wait, SECTION::None},
         {"Profile", SECTION::Profile, profile, SECTION::Home},
@@ -130,6 +135,7 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
         {"Gift Code Popup", POPUP::GiftCodePopup, giftAnnouncement, POPUP::None},
         {"Gift Code", POPUP::GiftCode, giftCode, POPUP::None},
         {"Invite Code", POPUP::InviteCode, inviteCode, POPUP::None},
+        {"Online Search", POPUP::OnlineSearch, onlineSearch, POPUP::None},
         {"Rate Us", POPUP::RateUs, rateUs, POPUP::None},
         {"Privacy Policy", POPUP::PrivacyPolicy, privacy, POPUP::None},
         {"Spinwheel", POPUP::Spinwheel, wheel, POPUP::None},

@@ -156,6 +156,19 @@ TEST_F(GuiScreens, BackKeyTwiceOpensAndClosesTheExitPopupAtHome) {
     EXPECT_FALSE(engine::Loop::quitRequested());
 }
 
+TEST_F(GuiScreens, EverySectionAMissionGoesThroughHasItsScreen) {
+    BuildLayer();
+    for (SECTION section : {SECTION::LoadScene, SECTION::StrikeBegin, SECTION::Strike, SECTION::Wait4Spawn,
+                            SECTION::StrikeEnding, SECTION::StrikeEnd}) {
+        GUIManager::GoToSection(section, section == SECTION::StrikeEnd ? "Victory" : "");
+        Settle();
+        ASSERT_NE(GUIManager::CurrentSectionStruct(), nullptr) << SectionName(section);
+        EXPECT_EQ(GUIManager::CurrentSectionStruct()->Section, section);
+        EXPECT_TRUE(GUIManager::CurrentSectionStruct()->SectionWidget->gameObject()->activeSelf())
+            << SectionName(section);
+    }
+}
+
 TEST_F(GuiScreens, ExitEndsTheGameHalfASecondLater) {
     BuildLayer();
     GUIManager::GoToSection(SECTION::Home, "");

@@ -24,12 +24,14 @@ class WidgetOurGames;
 class WidgetWheelOfFortune;
 class WidgetHome;
 class WidgetLoadScene;
+class WidgetOnlineSearch;
 class WidgetPause;
 class WidgetPauseAmmo;
 class WidgetSplashScreen;
 class WidgetStrike;
 class WidgetStrikeBegin;
 class WidgetStrikeEnded;
+class WidgetStrikeEnding;
 class WidgetWaiting4Spawn;
 class WidgetToast;
 class WidgetAirPlanes;
@@ -63,6 +65,8 @@ WidgetStrike* BuildStrike(engine::GameObject* sections);
 void BuildTutorialParts(WidgetStrike* w, engine::GameObject* hud);
 /// Section StrikeBegin: the briefing.
 WidgetStrikeBegin* BuildStrikeBegin(engine::GameObject* sections);
+/// Section StrikeEnding: between the end of the fight and the results.
+WidgetStrikeEnding* BuildStrikeEnding(engine::GameObject* sections);
 /// Section StrikeEnd: the results.
 WidgetStrikeEnded* BuildStrikeEnd(engine::GameObject* sections);
 /// Section Wait4Spawn: the respawn wait of an online match.
@@ -87,6 +91,8 @@ WidgetGiftCodePopup* BuildGiftCodePopup(engine::GameObject* popups);
 WidgetInviteCode* BuildInviteCode(engine::GameObject* popups);
 /// The code field of the gift and invite popups, centred in `parent` and moved by `offset`.
 engine::ui::InputField* CodeField(engine::GameObject* parent, const char* placeholder, engine::Vector2 offset);
+/// Popup OnlineSearch: the match search of an online operation.
+WidgetOnlineSearch* BuildOnlineSearch(engine::GameObject* popups);
 /// Section Profile: the profile and settings tabs and their pages.
 WidgetSetting* BuildProfile(engine::GameObject* sections);
 /// The settings tab of the profile section, under its main panel.
