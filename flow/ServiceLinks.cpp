@@ -3,6 +3,7 @@
 #include "audio/SoundManager.h"
 #include "combat/Player.h"
 #include "core/GameDic.h"
+#include "core/GameLang.h"
 #include "core/VeltraAnalytics.h"
 #include "engine/InvariantText.h"
 #include "engine/RunOptions.h"
@@ -33,8 +34,9 @@ void ServiceLinks::Wire() {
         if (GameManager::Me) GameManager::Me->LoadFromScreenData(fields);
     };
     AndroidPlugin::Text = [](std::string_view key) {
-        auto dic = ParseDic(key);
-        return dic ? GameDic::tr(*dic) : std::string();
+        if (auto dic = ParseDic(key)) return GameDic::tr(*dic);
+        // The desktop side's own words are screen texts.
+        return GameDic::Lang ? GameLang::Lookup(GameDic::Lang->StTexts, "%" + std::string(key) + "%") : std::string();
     };
     AndroidPlugin::CountTag = [](const std::string& tag) { VeltraAnalytics::AddTag(tag, 1); };
     PushManager::StorePlayerId = [](const std::string& playerId) {

@@ -16,6 +16,11 @@
 #include "ui/GUITop.h"
 #include "ui/GameColors.h"
 #include "ui/WidgetChangeName.h"
+#include "ui/WidgetDailyReward.h"
+#include "ui/WidgetGiftCode.h"
+#include "ui/WidgetGiftCodePopup.h"
+#include "ui/WidgetInviteCode.h"
+#include "ui/WidgetShop.h"
 #include "ui/WidgetExit.h"
 #include "ui/WidgetFreeHangarCam.h"
 #include "ui/WidgetFillEnergy.h"
@@ -86,6 +91,11 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
     WidgetChangeName* changeName = screens::BuildChangeName(Obj(popups));
     WidgetPause* pause = screens::BuildPause(Obj(popups));
     WidgetPauseAmmo* pauseAmmo = screens::BuildPauseAmmo(Obj(popups));
+    WidgetShop* shop = screens::BuildShop(Obj(popups), nav);
+    WidgetDailyReward* dailyReward = screens::BuildDailyReward(Obj(popups), nav);
+    WidgetGiftCodePopup* giftAnnouncement = screens::BuildGiftCodePopup(Obj(popups));
+    WidgetGiftCode* giftCode = screens::BuildGiftCode(Obj(popups));
+    WidgetInviteCode* inviteCode = screens::BuildInviteCode(Obj(popups));
     WidgetOnlineSearch* onlineSearch = screens::BuildOnlineSearch(Obj(popups));
     WidgetRateUs* rateUs = screens::BuildRateUs(Obj(popups));
     WidgetPrivacyPolicy* privacy = screens::BuildPrivacyPolicy(Obj(popups));
@@ -121,6 +131,11 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
     nav->PopupStructs = {
         {"Exit", POPUP::Exit, exit, POPUP::None},
         {"ChangeName", POPUP::ChangeName, changeName, POPUP::None},
+        {"Shop", POPUP::Shop, shop, POPUP::None},
+        {"Daily Reward", POPUP::DailyRewardPopup, dailyReward, POPUP::None},
+        {"Gift Code Popup", POPUP::GiftCodePopup, giftAnnouncement, POPUP::None},
+        {"Gift Code", POPUP::GiftCode, giftCode, POPUP::None},
+        {"Invite Code", POPUP::InviteCode, inviteCode, POPUP::None},
         {"Online Search", POPUP::OnlineSearch, onlineSearch, POPUP::None},
         {"Rate Us", POPUP::RateUs, rateUs, POPUP::None},
         {"Privacy Policy", POPUP::PrivacyPolicy, privacy, POPUP::None},

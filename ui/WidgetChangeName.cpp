@@ -31,7 +31,8 @@ void WidgetChangeName::SetData(const std::string& serializedData) {
     m_shownAt = engine::Time::unscaledTime;
     const GameClient* client = PacketManager::Client ? PacketManager::Client() : nullptr;
     if (engine::ui::InputField* field = txtName.Get()) {
-        field->SetValue(client ? TextShaper::LangFix(client->name) : std::string());
+        // The field holds the name as it is stored; only its display is shaped.
+        field->SetValue(client ? client->name : std::string());
         field->Focus();
     }
 }
@@ -40,7 +41,7 @@ void WidgetChangeName::Update() {
     MenuWidget::Update();
     if (contMain) contMain->alpha = ShowPercent;
     engine::ui::InputField* field = txtName.Get();
-    const bool fits = field && NameFits(field->value);
+    const bool fits = field && NameFits(TextShaper::LangFix(field->value));
     if (btnOK) btnOK->SetInteractable(fits);
     if (AutoAnswer && m_shownAt >= 0 &&
         engine::Time::unscaledTime - m_shownAt >= AutoAnswerDelay) {
@@ -52,7 +53,7 @@ void WidgetChangeName::Update() {
 
 void WidgetChangeName::btnOK_Clicked() {
     engine::ui::InputField* field = txtName.Get();
-    if (!field || !NameFits(field->value)) return;
+    if (!field || !NameFits(TextShaper::LangFix(field->value))) return;
     if (engine::Trace::On("tutorial")) engine::Trace::Print("tutorial", "name " + field->value);
     PacketManager::ClientChangeName(field->value);
     field->Unfocus();

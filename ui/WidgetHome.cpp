@@ -7,13 +7,17 @@
 #include "engine/InvariantText.h"
 #include "engine/Prefs.h"
 #include "engine/Time.h"
+#include "engine/Transform.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/Widget.h"
 #include "ui/GUIManager.h"
 #include "ui/GUITop.h"
+#include "ui/WidgetAirPlanes.h"
+#include "ui/WidgetShop.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 using engine::Arg;
@@ -36,11 +40,18 @@ void WidgetHome::UpdateGUIInfo() {
     GameClient* client = MenuLinks::Profile();
     if (client) {
         const int left = std::max(0, client->reward_finish.Val() - MenuLinks::Now());
-        if (lblDailyReward)
+        if (lblDailyReward) {
+            lblDailyReward->gameObject()->SetActive(left > 0);
             lblDailyReward->text =
                 Format("{0:D2}:{1:D2}:{2:D2}", {Arg(left / 3600), Arg((left % 3600) / 60), Arg(left % 60)});
+        }
         if (MenuLinks::ShowHangarFighter) MenuLinks::ShowHangarFighter(client->fighter_id.Val());
+        const int id = client->fighter_id.Val();
+        if (PlaneProps && id >= 0 && id < static_cast<int>(client->fighters_data.size()))
+            PlaneProps->UpdateGUIInfo(id, client->fighters_data[static_cast<size_t>(id)].Level.Val());
     }
+    // The sale badge tells of the shop's offers before the shop was ever opened.
+    if (GUIManager::Me && GUIManager::Me->SaleGUI) GUIManager::Me->SaleGUI->SetActive(WidgetShop::AnyOfferOnSale());
     const bool ready = WheelReady();
     if (objWheelReady) objWheelReady->SetActive(ready);
     if (objWheelWaiting) objWheelWaiting->SetActive(!ready);
@@ -49,7 +60,8 @@ void WidgetHome::UpdateGUIInfo() {
 void WidgetHome::Update() {
     MenuWidget::Update();
     if (UpdateOnSecond) UpdateGUIInfo();
-    for (auto* panel : {&contLeft, &contRight, &contBottom})
+    AnimateDailyBox(static_cast<float>(engine::Time::unscaledTime));
+    for (auto* panel : {&contLeft, &contRight, &contBottom, &contTop})
         if (*panel) (*panel)->alpha = ShowPercent;
     // The marker sits over the hangar's prize while the camera looks its way.
     engine::Vector2 fraction;
@@ -60,6 +72,30 @@ void WidgetHome::Update() {
         if (auto* marker = icnSpecialPrize->GetComponent<engine::ui::Widget>(); marker && inView)
             marker->SetScreenFraction(fraction);
     }
+}
+
+void WidgetHome::AnimateDailyBox(float time) {
+    const bool ready = DailyRewardReady();
+    if (lblDailyReward && lblDailyReward->gameObject()->activeSelf() == ready)
+        lblDailyReward->gameObject()->SetActive(!ready);
+    if (lblDailyReady) {
+        if (lblDailyReady->gameObject()->activeSelf() != ready) lblDailyReady->gameObject()->SetActive(ready);
+        if (ready) {
+            const float blend = WarningCurve.Evaluate(std::fmod(time * WarningSpeedMltplyr, 1.0f));
+            lblDailyReady->color = engine::Color::Lerp(colDefault, colWarning, blend);
+        }
+    }
+    if (!icnDailyBox) return;
+    engine::Transform* t = icnDailyBox->transform();
+    if (!ready) {
+        t->SetLocalScale({1, 1, 1});
+        t->SetLocalEulerAngles({0, 0, 0});
+        return;
+    }
+    const float phase = std::fmod(time * AnimSpeedMltplyr, 1.0f);
+    const float scale = ClosedBoxScaleCurve.Evaluate(phase) * AnimScaleAmountMltplyr;
+    t->SetLocalScale({scale, scale, 1});
+    t->SetLocalEulerAngles({0, 0, ClosedBoxRotCurve.Evaluate(phase) * AnimRotAmountMltplyr});
 }
 
 bool WidgetHome::DailyRewardReady() {

@@ -2,6 +2,7 @@
 
 #include "platform/gl/GlRenderer.h"
 #include "platform/sdl/FramePacer.h"
+#include "platform/sdl/SdlShell.h"
 
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -11,6 +12,7 @@
 #include "engine/Time.h"
 
 #include <SDL2/SDL.h>
+#include <memory>
 
 #include <algorithm>
 #include <cmath>
@@ -175,6 +177,8 @@ bool SdlPlatform::Open(std::string* error) {
     if (!m->window) return fail("window");
     m->context = SDL_GL_CreateContext(m->window);
     if (!m->context) return fail("OpenGL ES 3.0 context");
+    // Sharing an invitation copies it to the system clipboard while the window is open.
+    engine::Shell::Install(std::make_unique<SdlShell>());
     SDL_GL_MakeCurrent(m->window, m->context);
     if (SDL_GL_SetSwapInterval(m->options.vsync ? 1 : 0) != 0 && m->options.vsync)
         engine::Log::Info("No vsync here; frames are capped at the target frame rate");
@@ -208,7 +212,11 @@ void SdlPlatform::Close() {
     m->sensors.clear();
     if (m->context) SDL_GL_DeleteContext(m->context);
     m->context = nullptr;
-    if (m->window) SDL_DestroyWindow(m->window);
+    if (m->window) {
+        // Without the window the clipboard is gone too: the default shell answers again.
+        if (dynamic_cast<SdlShell*>(&engine::Shell::Current())) engine::Shell::Install(std::make_unique<engine::Shell>());
+        SDL_DestroyWindow(m->window);
+    }
     m->window = nullptr;
     if (m->sdlStarted) SDL_Quit();
     m->sdlStarted = false;

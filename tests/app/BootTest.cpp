@@ -96,7 +96,8 @@ TEST_F(BootTest, ReturningPlayerArrivesInTheHangarAndBackOpensAndClosesExit) {
     // First start makes the profile; the second is the returning player.
     GameRun first = RunHeadlessGame(Args(root.path(), "--tag tut_finished=1 --until section=Home --max-seconds 40"));
     ASSERT_EQ(first.status, 0) << first.out;
-    std::ofstream(script) << "8 button Pause\n9 button Pause\n";
+    // The arrival's gift code and daily reward popups come first: Back closes them, then opens and closes Exit.
+    std::ofstream(script) << "6 button Pause\n7 button Pause\n8 button Pause\n9 button Pause\n";
     // A returning player who has answered the privacy question: no consent popup takes the first Back.
     GameRun r = RunHeadlessGame(Args(root.path(), "--tag tut_finished=1 --tag gdpr_consent=1 --script " + script +
                                                       " --trace scene,section,mode,music --max-seconds 10"));

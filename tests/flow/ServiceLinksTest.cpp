@@ -51,3 +51,64 @@ TEST_F(ServiceLinksTest, ADevicesPushIdGoesIntoTheProfileAndOutToTheServer) {
 }
 
 } // namespace
+
+#include "core/CommonDB.h"
+#include "core/GameClient.h"
+#include "core/GameDic.h"
+#include "engine/Files.h"
+#include "engine/Overrides.h"
+#include "engine/Prefs.h"
+#include "engine/World.h"
+#include "engine/ui/Label.h"
+#include "net/PacketManager.h"
+#include "services/AndroidPlugin.h"
+#include "ui/GUIManager.h"
+#include "ui/Screens.h"
+#include "ui/WidgetToast.h"
+
+namespace {
+
+// The shop's operations answer in toasts; the two that pay say how much.
+TEST_F(ServiceLinksTest, ShopOutcomesReachTheToastLineWithTheirAmounts) {
+    testing_support::TempDir dir;
+    engine::Files::SetPersistentDataPath(dir.path());
+    engine::Overrides::SetDefault("ServerManager.CipherPassword", "links-test-password");
+    CommonDB::LoadInfo(*CommonDB::BuiltInText());
+    GUIManager* nav = nullptr;
+    {
+        engine::World::Batch batch;
+        auto* dic = engine::GameObject::Create("GameDic")->AddComponent<GameDic>();
+        dic->LoadBuiltIn();
+        dic->Init();
+        nav = ui::BuildMenuLayer(nullptr);
+    }
+    StepFrames(1);
+    ServiceLinks::Wire();
+    GameClient::RebuildDefaultClient();
+    GameClient player(false);
+    PacketManager::Client = [&player] { return &player; };
+    // A gift code pays once and says how much; the second time it says it was used.
+    const std::vector<std::string> expected = {
+        engine::Format(GameDic::tr(Dic::gift_success), {engine::Arg(CommonDB::GiftGold.Val())}),
+        GameDic::tr(Dic::gift_used)};
+    for (const std::string& text : expected) {
+        PacketManager::ShopGiftRedeem(CommonDB::GiftCode);
+        StepFrames(2);
+        EXPECT_EQ(nav->ToastScreen->lblContent->text, text);
+        EXPECT_EQ(text.find('{'), std::string::npos) << text;
+        StepSeconds(2.5);
+    }
+    PacketManager::Clear();
+    PacketManager::Client = nullptr;
+    // The desktop side's own words come from the screen texts.
+    ASSERT_TRUE(AndroidPlugin::Text);
+    EXPECT_EQ(AndroidPlugin::Text("copied_to_clipboard"), "Copied to the clipboard");
+    PacketManager::ShowToast = nullptr;
+    PacketManager::ShowToastValue = nullptr;
+    engine::World::Clear();
+    GUIManager::CurrentSection = SECTION::None;
+    engine::Overrides::Clear();
+    engine::Prefs::Reset();
+}
+
+} // namespace

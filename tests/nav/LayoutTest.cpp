@@ -136,7 +136,8 @@ TEST_P(GuiLayout, ExitPopupCoversTheScreenAndItsButtonsWork) {
 TEST_P(GuiLayout, DumpShowsTheHomeScreen) {
     const std::string dump = UiSystem::Dump();
     for (const char* path : {"_UIRoot/Sections/Home/Left/Fighters", "_UIRoot/TopBar/Gold/Amount",
-                             "_UIRoot/Sections/Home/Right/DailyReward/Countdown"})
+                             // The reward is due here: the box says so instead of counting down.
+                             "_UIRoot/Sections/Home/Right/DailyReward/Ready"})
         EXPECT_NE(dump.find(path), std::string::npos) << path;
     EXPECT_EQ(dump.find("_UIRoot/Sections/SplashScreen"), std::string::npos) << "hidden screens are not drawn";
 }

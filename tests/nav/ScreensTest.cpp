@@ -288,10 +288,9 @@ TEST_F(GuiScreens, EveryIconOfTheHomeScreenHasAPictureInItsMiddle) {
 }
 
 TEST_F(GuiScreens, HomeButtonsLeadToTheirScreensWhenTheyExist) {
-    ProbeScreen* daily = nullptr;
-    BuildLayer([&](engine::GameObject* root) {
-        daily = AddProbePopup(root, POPUP::DailyRewardPopup);
-    });
+    BuildLayer();
+    MenuWidget* daily = nav->DailyReward.Get();
+    ASSERT_NE(daily, nullptr);
     GUIManager::GoToSection(SECTION::Home, "");
     Settle();
 
@@ -327,11 +326,11 @@ TEST_F(GuiScreens, HomeButtonsLeadToTheirScreensWhenTheyExist) {
     client->reward_finish = now + 60;
     home()->btnDailyReward_Clicked();
     Settle();
-    EXPECT_FALSE(daily->Active()) << "not ready yet";
+    EXPECT_FALSE(daily->gameObject()->activeSelf()) << "not ready yet";
     client->reward_finish = now;
     home()->btnDailyReward_Clicked();
     Settle();
-    EXPECT_TRUE(daily->Shown());
+    EXPECT_TRUE(daily->gameObject()->activeSelf() && daily->LastStateIsShow && daily->ShowQueue.empty());
     GUIManager::GoBacK();
     Settle();
 

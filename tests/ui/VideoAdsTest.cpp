@@ -230,9 +230,10 @@ TEST_F(VideoAds, TheWorldStoresNeverMarkTheSpecialPrize) {
 }
 
 TEST_F(VideoAds, TheRefillForGoldTakesFiveOrLeadsToTheGoldShop) {
-    ProbeScreen* shop = nullptr;
     GameDic::Store.Region = MarketRegion::World;
-    BuildLayer([&](engine::GameObject* root) { shop = AddProbePopup(root, POPUP::Shop); });
+    BuildLayer();
+    MenuWidget* shop = nav->BuyGold.Get();
+    ASSERT_NE(shop, nullptr);
     GUIManager::GoToSection(SECTION::Home, "");
     Settle();
     auto* refill = GUIManager::Popup<WidgetFillEnergy>();
@@ -250,9 +251,9 @@ TEST_F(VideoAds, TheRefillForGoldTakesFiveOrLeadsToTheGoldShop) {
         EXPECT_FALSE(refill->gameObject()->activeSelf()) << c.gold;
         EXPECT_EQ(Energy(), c.refilled ? Capacity() : 0) << c.gold;
         EXPECT_EQ(client->gold.Val(), c.refilled ? 0 : c.gold) << c.gold;
-        EXPECT_EQ(shop->Shown(), !c.refilled) << c.gold;
+        EXPECT_EQ(shop->gameObject()->activeSelf() && shop->LastStateIsShow, !c.refilled) << c.gold;
         if (!c.refilled) {
-            EXPECT_EQ(shop->lastData, "Gold");
+            EXPECT_EQ(shop->widgetData, std::vector<std::string>{"Gold"});
             EXPECT_EQ(nav->ToastScreen->lblContent->text, GameDic::tr(Dic::not_enough_gold));
             GUIManager::GoBacK();
             Settle();

@@ -2,11 +2,18 @@
 // One builder per screen, each in its own file of this folder, all made with
 // the shared kit (ScreenKit.h). The menu layer (ui/Screens.cpp) calls them and
 // registers what they return in the navigator's tables.
+#include "engine/math/Vector2.h"
+
 class GUIManager;
 class GUINoConnection;
 class GUILoadingAd;
 class GUITop;
 class WidgetChangeName;
+class WidgetDailyReward;
+class WidgetGiftCode;
+class WidgetGiftCodePopup;
+class WidgetInviteCode;
+class WidgetShop;
 class WidgetFreeHangarCam;
 class WidgetPrivacyPolicy;
 class WidgetRateUs;
@@ -41,8 +48,9 @@ namespace engine {
 class GameObject;
 namespace ui {
 class Button;
-}
-}
+class InputField;
+} // namespace ui
+} // namespace engine
 
 namespace ui::screens {
 
@@ -72,6 +80,18 @@ WidgetPauseAmmo* BuildPauseAmmo(engine::GameObject* popups);
 WidgetExit* BuildExit(engine::GameObject* popups);
 /// Popup ChangeName (the pilot's name).
 WidgetChangeName* BuildChangeName(engine::GameObject* popups);
+/// Popup Shop (the navigator's BuyGold): the gold page and the exchange offers.
+WidgetShop* BuildShop(engine::GameObject* popups, GUIManager* nav);
+/// Popup DailyRewardPopup (the navigator's DailyReward).
+WidgetDailyReward* BuildDailyReward(engine::GameObject* popups, GUIManager* nav);
+/// Popup GiftCode: the code entry.
+WidgetGiftCode* BuildGiftCode(engine::GameObject* popups);
+/// Popup GiftCodePopup: the announcement.
+WidgetGiftCodePopup* BuildGiftCodePopup(engine::GameObject* popups);
+/// Popup InviteCode.
+WidgetInviteCode* BuildInviteCode(engine::GameObject* popups);
+/// The code field of the gift and invite popups, centred in `parent` and moved by `offset`.
+engine::ui::InputField* CodeField(engine::GameObject* parent, const char* placeholder, engine::Vector2 offset);
 /// Popup OnlineSearch: the match search of an online operation.
 WidgetOnlineSearch* BuildOnlineSearch(engine::GameObject* popups);
 /// Section Profile: the profile and settings tabs and their pages.

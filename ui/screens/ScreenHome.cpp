@@ -4,8 +4,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Panel.h"
+#include "engine/ui/ProgressBar.h"
 #include "engine/ui/Sprite.h"
 #include "ui/GUIManager.h"
+#include "ui/WidgetAirPlanes.h"
 #include "ui/WidgetHome.h"
 #include "ui/screens/ScreenKit.h"
 
@@ -31,6 +33,33 @@ WidgetHome* BuildHome(GameObject* sections, GUIManager* nav) {
         MakeButton(Obj(left), fleet[i].first, "button blue", fleet[i].second, {0.5f, 1},
                    {0, -10.0f - 104.0f * static_cast<float>(i)}, {210, 88}, Call(w, fleetCalls[i]));
 
+    // Top: the equipped fighter's name and figures, over the hangar's view of it.
+    eui::Panel* top = MakePanel(go, "Top", {0.5f, 1}, {0, -96}, {560, 96});
+    w->contTop = top;
+    Back(Obj(top), "panel", 0.7f);
+    auto* props = Obj(top)->AddComponent<GUIPlaneProps>();
+    w->PlaneProps = props;
+    props->lblName = MakeLabel(Obj(top), "Name", "", 24, {0.5f, 1}, {0, -6}, {520, 32}, eui::TextAlign::Center, true,
+                               true);
+    props->lblName->color = kGold;
+    const char* captions[] = {"%fleet_speed%", "%fleet_health%", "%fleet_fire_power%", "%fleet_manoeuvre%"};
+    engine::Handle<eui::Label>* values[] = {&props->lblSpeed, &props->lblHealth, &props->lblFirePower,
+                                            &props->lblManouver};
+    engine::Handle<eui::ProgressBar>* bars[] = {&props->barSpeed, &props->barHealth, &props->barFirePower,
+                                                &props->barManouver};
+    for (int i = 0; i < 4; ++i) {
+        GameObject* cell = Obj(MakePanel(Obj(top), captions[i] + 1, {0, 0},
+                                         {14.0f + 134.0f * static_cast<float>(i), 8}, {128, 54}));
+        MakeLabel(cell, "Caption", captions[i], 15, {0.5f, 1}, {0, 0}, {128, 20}, eui::TextAlign::Center, false, true)
+            ->color = kPale;
+        *values[i] = MakeLabel(cell, "Value", "", 17, {0.5f, 1}, {0, -19}, {128, 22}, eui::TextAlign::Center, true);
+        auto* bar = Make<eui::ProgressBar>(cell, "Bar");
+        bar->PinTo({0.5f, 0}, {0, 0});
+        bar->sizeDelta = {124, 10};
+        bar->fillSprite = "bar fill blue";
+        *bars[i] = bar;
+    }
+
     // Right: rewards and the leaderboard.
     eui::Panel* right = MakePanel(go, "Right", {1, 0.5f}, {-16, -20}, {240, 420});
     w->contRight = right;
@@ -39,9 +68,14 @@ WidgetHome* BuildHome(GameObject* sections, GUIManager* nav) {
     MakeLabel(Obj(daily), "Title", "%home_daily_reward%", 22, {0.5f, 1}, {0, -10}, {210, 34},
               eui::TextAlign::Center, true, true)
         ->color = kGold;
-    MakeSprite(Obj(daily), "Gift", "icon gift", {0, 0}, {8, 8}, {62, 62});
+    eui::Sprite* gift = MakeSprite(Obj(daily), "Gift", "icon gift", {0, 0}, {39, 39}, {62, 62});
+    gift->pivot = {0.5f, 0.5f}; // it pulses and rocks about its middle
+    w->icnDailyBox = Obj(gift);
     w->lblDailyReward = MakeLabel(Obj(daily), "Countdown", "00:00:00", 28, {1, 0}, {-12, 18}, {150, 44},
                                   eui::TextAlign::Right, true);
+    w->lblDailyReady = MakeLabel(Obj(daily), "Ready", "%daily_collect%", 28, {1, 0}, {-12, 18}, {150, 44},
+                                 eui::TextAlign::Right, true, true);
+    w->lblDailyReady->gameObject()->SetActive(false);
 
     eui::Button* wheel = MakeButton(Obj(right), "SpecialPrize", "panel light", "", {0.5f, 1}, {0, -142}, {230, 120},
                                    Call(w, &WidgetHome::btnSpecialPrize_Clicked));
