@@ -37,8 +37,23 @@ const std::string& Label::shownText() {
         m_fixedSource = text;
         m_fixed = Settings::textFixer()(text);
         m_fixedGeneration = Settings::fixerGeneration();
+        // A text the fixer turned into display order reads from the right: its first words are at
+        // the right end, so it must wrap from there or its lines come out in reverse.
+        m_fixedRtl = false;
+        if (m_fixed != text)
+            for (char32_t cp : utf8::Decode(m_fixed))
+                if ((cp >= 0x0590 && cp <= 0x08FF) || (cp >= 0xFB1D && cp <= 0xFDFF) || (cp >= 0xFE70 && cp <= 0xFEFF)) {
+                    m_fixedRtl = true;
+                    break;
+                }
     }
     return m_fixed;
+}
+
+bool Label::readsRightToLeft() {
+    if (rightToLeft) return true;
+    const std::string& shown = shownText();
+    return &shown == &m_fixed && m_fixedRtl;
 }
 
 Vector2 Label::ResolveSize(Vector2 anchoredSize, float scale) {
@@ -55,7 +70,7 @@ Vector2 Label::ResolveSize(Vector2 anchoredSize, float scale) {
                    : static_cast<int>(std::lround(anchoredSize.y * scale));
     key.align = alignment;
     key.wrap = wrap && overflow != Overflow::ResizeFreely;
-    key.rtl = rightToLeft;
+    key.rtl = readsRightToLeft();
     key.maxLines = maxLines;
     key.spacingX = spacingX;
     key.lineSpacing = lineSpacing;
@@ -81,7 +96,7 @@ void Label::Relayout(const Key& key, float scale) {
     st.spacingX = spacingX * scale;
     st.lineSpacing = lineSpacing * scale;
     st.align = alignment;
-    st.rightToLeft = rightToLeft;
+    st.rightToLeft = key.rtl;
     st.maxLines = maxLines;
     st.maxWidth = key.wrap ? static_cast<float>(key.boxW) : 0.0f;
     const float boxW = static_cast<float>(key.boxW);

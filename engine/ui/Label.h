@@ -66,6 +66,8 @@ public:
     Vector2 CaretPosition() const;
     /// The text as drawn: `text`, or its fixed form when `fixText` holds.
     const std::string& shownText();
+    /// Set, or a dictionary text the fixer shaped into right-to-left display order.
+    bool readsRightToLeft();
 
 private:
     struct Key {
@@ -89,6 +91,7 @@ private:
     bool m_hasLayout = false;
     std::string m_fixedSource, m_fixed;
     uint64_t m_fixedGeneration = 0;
+    bool m_fixedRtl = false;
     TextBlock m_block;
     int m_pixelSize = 0;
     float m_scale = 1.0f;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace engine;
 using namespace engine::ui;
 
@@ -61,6 +63,39 @@ TEST_F(LabelTest, RightToLeftLinesAreTakenFromTheRightEnd) {
     EXPECT_EQ(LineText(b, text, 2), "DDDDD");
     // Right aligned: every line ends at the box's right edge.
     for (const TextLine& l : b.lines) EXPECT_NEAR(l.x + l.width, 100, 0.01f);
+}
+
+// A dictionary text that the fixer turns into right-to-left display order wraps from its right end,
+// like a label marked right to left; a Latin text the fixer leaves alone still wraps from the left.
+TEST_F(LabelTest, ATextTheFixerShapedRightToLeftWrapsFromItsRightEnd) {
+    Settings::SetTextFixer([](std::string_view t) {
+        std::u32string u = utf8::Decode(std::string(t));
+        bool arabic = false;
+        for (char32_t c : u) arabic |= c >= 0x0600 && c <= 0x06FF;
+        if (arabic) std::reverse(u.begin(), u.end());
+        return utf8::Encode(u);
+    });
+    UiRoot* root = MakeRoot();
+    auto make = [&](const char* name, const std::string& text, float y) {
+        Label* l = Add<Label>(root->gameObject(), name);
+        l->PinTo({0, 0}, {0, y});
+        l->sizeDelta = {80, 100};
+        l->fontSize = 20;
+        l->fixText = true;
+        l->text = text;
+        return l;
+    };
+    // Logical order: the first word read is "ببببب" (five letters), then two short words, then "ددددد".
+    Label* persian = make("Persian", "ببببب سس شش ددددد", 0);
+    Label* latin = make("Latin", "Take off now pilot", 200);
+    Layout(1280, 720);
+    ASSERT_EQ(persian->lineCount(), 3);
+    const std::u32string shown = utf8::Decode(persian->shownText());
+    EXPECT_EQ(LineText(persian->block(), shown, 0), "ببببب");
+    EXPECT_EQ(LineText(persian->block(), shown, 2), "ددددد");
+    ASSERT_GE(latin->lineCount(), 2);
+    EXPECT_EQ(LineText(latin->block(), U"", 0).substr(0, 4), "Take");
+    Settings::SetTextFixer(nullptr);
 }
 
 TEST_F(LabelTest, OverflowModesShrinkClampAndResize) {
