@@ -36,13 +36,14 @@ TEST(SettingsPicturesTest, TheProfileSettingsBindingsRatingAndConsentScreensAreP
     };
     const Shape shapes[] = {{"en-16x9", "--width 1280 --height 720 --tag gdpr_consent=1"},
                             {"en-4x3", "--width 1024 --height 768 --tag gdpr_consent=1"},
-                            {"fa-16x9", "--width 1280 --height 720 --set GameDic.EnumStoreSet=CafeBazaar"},
-                            {"fa-4x3", "--width 1024 --height 768 --set GameDic.EnumStoreSet=CafeBazaar"}};
+                            {"fa-16x9", "--width 1280 --height 720 --tag gdpr_consent=1 --set GameDic.EnumStoreSet=CafeBazaar"},
+                            {"fa-4x3", "--width 1024 --height 768 --tag gdpr_consent=1 --set GameDic.EnumStoreSet=CafeBazaar"}};
     for (const Screen& s : screens) {
         for (const Shape& shape : shapes) {
             testing_support::TempDir root;
             const std::string script = root.path() + "/script.txt";
-            std::ofstream(script) << s.script;
+            // The first start's daily reward opens over the hangar: it is closed first, so each screen is seen alone.
+            std::ofstream(script) << "4.7 button Pause\n" << s.script;
             const std::string png = outDir + "/" + s.name + "-" + shape.name + ".png";
             std::filesystem::remove(png);
             const std::string cmd = "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 " +

@@ -34,13 +34,14 @@ TEST_P(FleetPictures, IsPicturedWideAndFourThreeInEnglishAndPersian) {
     for (const auto& v : variants) {
         testing_support::TempDir root;
         const std::string script = root.path() + "/script.txt";
-        std::ofstream(script) << GetParam().script;
+        // The first start's daily reward opens over the hangar: it is closed first, so each screen is seen alone.
+        std::ofstream(script) << "4.7 button Pause\n" << GetParam().script;
         const std::string png = outDir + "/" + GetParam().name + "-" + v.suffix + ".png";
         std::filesystem::remove(png);
         // Under the leak checker the GL driver's own start-up allocations would fail the run.
         const std::string cmd = "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 " +
                                 testing_support::BinaryPath("airfight") + " --offline --root " + root.path() +
-                                " --seed 3 --tag tut_finished=1 --script " + script + " " + v.args +
+                                " --seed 3 --tag tut_finished=1 --tag gdpr_consent=1 --script " + script + " " + v.args +
                                 " --screenshot " + png + " --at 9 >/dev/null 2>&1";
         const int status = std::system(cmd.c_str());
         if (status != 0 && !std::filesystem::exists(png)) GTEST_SKIP() << "no offscreen GL here (" << png << ")";
