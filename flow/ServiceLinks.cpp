@@ -9,6 +9,8 @@
 #include "flow/GameManager.h"
 #include "flow/MissionManager.h"
 #include "net/PacketManager.h"
+#include "net/RealtimeManager.h"
+#include "core/BotRecords.h"
 #include "services/AndroidPlugin.h"
 #include "ui/GUIManager.h"
 #include "ui/WidgetLoadScene.h"
@@ -20,6 +22,10 @@ void ServiceLinks::Wire() {
     PacketManager::Client = [] { return GameManager::Client.get(); };
     MenuLinks::CurrentTimeRough = [] { return GameManager::CurrentTimeRough(); };
     MenuLinks::IsOfflineOperation = [] { return MissionManager::IsOfflineOperation(); };
+    MenuLinks::ConnectRealtime = [] {
+        if (RealtimeManager::Me && !BotRecords::Active()) RealtimeManager::Me->Connect();
+    };
+    MenuLinks::RealtimeConnected = [] { return RealtimeManager::Connected; };
     WidgetLoadScene::OnFullyShown = [](const std::vector<std::string>& fields) {
         if (GameManager::Me) GameManager::Me->LoadFromScreenData(fields);
     };

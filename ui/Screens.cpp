@@ -12,11 +12,17 @@
 #include "ui/GUIManager.h"
 #include "ui/GUITop.h"
 #include "ui/GameColors.h"
+#include "ui/WidgetCareerSelectMission.h"
 #include "ui/WidgetChangeName.h"
+#include "ui/WidgetEndlessInfo.h"
+#include "ui/WidgetEndlessSelectMission.h"
 #include "ui/WidgetExit.h"
 #include "ui/WidgetHome.h"
 #include "ui/WidgetPause.h"
 #include "ui/WidgetPauseAmmo.h"
+#include "ui/WidgetOperations.h"
+#include "ui/WidgetRankUp.h"
+#include "ui/WidgetRanking.h"
 #include "ui/WidgetLoadScene.h"
 #include "ui/WidgetSplashScreen.h"
 #include "ui/WidgetStrike.h"
@@ -57,6 +63,13 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
     WidgetChangeName* changeName = screens::BuildChangeName(Obj(popups));
     WidgetPause* pause = screens::BuildPause(Obj(popups));
     WidgetPauseAmmo* pauseAmmo = screens::BuildPauseAmmo(Obj(popups));
+    WidgetEndlessSelectMission* endless = screens::BuildSelectMissionEndless(Obj(sections));
+    WidgetCareerSelectMission* career = screens::BuildSelectMissionCareer(Obj(sections));
+    WidgetOperations* operations = screens::BuildOperations(Obj(popups));
+    WidgetRanking* ranking = screens::BuildRanking(Obj(popups));
+    WidgetRankUp* rankUp = screens::BuildRankUp(Obj(popups));
+    WidgetStoyInfo* storyInfo = screens::BuildStoyInfo(Obj(popups));
+    WidgetEndlessInfo* endlessInfo = screens::BuildEndlessInfo(Obj(popups));
 
     nav->SectionStructs = {
         {"Splash Screen", SECTION::SplashScreen, splash, SECTION::None},
@@ -65,10 +78,17 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
         {"Strike", SECTION::Strike, strike, SECTION::None},
         {"Strike End", SECTION::StrikeEnd, results, SECTION::None},
         {"Wait 4 Spawn", SECTION::Wait4Spawn, wait, SECTION::None},
+        {"Select Mission Endless", SECTION::SelectMissionEndless, endless, SECTION::Home},
+        {"Select Mission Career", SECTION::SelectMissionCareer, career, SECTION::Home},
     };
     nav->PopupStructs = {
         {"Exit", POPUP::Exit, exit, POPUP::None},
         {"ChangeName", POPUP::ChangeName, changeName, POPUP::None},
+        {"Operations", POPUP::Operations, operations, POPUP::None},
+        {"Ranking", POPUP::Ranking, ranking, POPUP::None},
+        {"RankUp", POPUP::RankUp, rankUp, POPUP::None},
+        {"Story Info", POPUP::StoyInfo, storyInfo, POPUP::None},
+        {"Endless Info", POPUP::EndlessInfo, endlessInfo, POPUP::None},
         {"Pause Menu", POPUP::PauseMenu, pause, POPUP::None},
         {"Pause Buy Ammo", POPUP::Pause_BuyAmmo, pauseAmmo, POPUP::PauseMenu},
     };

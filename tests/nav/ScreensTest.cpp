@@ -284,11 +284,21 @@ TEST_F(GuiScreens, HomeButtonsLeadToTheirScreensWhenTheyExist) {
 
     // Screens not built yet: the buttons do nothing.
     home()->btnUpgrade_Clicked();
-    home()->btnStartMission_Clicked();
-    home()->btnLeaderboard_Clicked();
     Settle();
     EXPECT_EQ(GUIManager::CurrentSection, SECTION::Home);
     EXPECT_TRUE(home()->gameObject()->activeSelf());
+
+    // Start and the leaderboard open their popups over the home screen.
+    for (auto [click, popup] : {std::pair{&WidgetHome::btnStartMission_Clicked, POPUP::Operations},
+                                std::pair{&WidgetHome::btnLeaderboard_Clicked, POPUP::Ranking}}) {
+        (home()->*click)();
+        Settle();
+        EXPECT_EQ(GUIManager::CurrentPopup, popup) << PopupName(popup);
+        EXPECT_TRUE(GUIManager::CurrentPopupStruct()->PopupWidget->gameObject()->activeSelf()) << PopupName(popup);
+        GUIManager::GoBacK();
+        Settle();
+        EXPECT_FALSE(GUIManager::CurrentPopupStruct()->PopupWidget->gameObject()->activeSelf()) << PopupName(popup);
+    }
 
     home()->btnSupport_Clicked();
     Settle();

@@ -4,12 +4,19 @@
 // registers what they return in the navigator's tables.
 class GUIManager;
 class GUITop;
+class WidgetCareerSelectMission;
 class WidgetChangeName;
+class WidgetEndlessInfo;
+class WidgetEndlessSelectMission;
 class WidgetExit;
 class WidgetHome;
 class WidgetLoadScene;
 class WidgetPause;
 class WidgetPauseAmmo;
+class WidgetOperations;
+class WidgetRanking;
+class WidgetRankUp;
+class WidgetStoyInfo;
 class WidgetSplashScreen;
 class WidgetStrike;
 class WidgetStrikeEnded;
@@ -44,6 +51,20 @@ WidgetPauseAmmo* BuildPauseAmmo(engine::GameObject* popups);
 WidgetExit* BuildExit(engine::GameObject* popups);
 /// Popup ChangeName (the pilot's name).
 WidgetChangeName* BuildChangeName(engine::GameObject* popups);
+/// Popup Operations (the home's start button).
+WidgetOperations* BuildOperations(engine::GameObject* popups);
+/// Popup Ranking: the leaderboards and the leagues.
+WidgetRanking* BuildRanking(engine::GameObject* popups);
+/// Popup RankUp: the league announcement.
+WidgetRankUp* BuildRankUp(engine::GameObject* popups);
+/// Popup StoyInfo: the story operation's info.
+WidgetStoyInfo* BuildStoyInfo(engine::GameObject* popups);
+/// Section SelectMissionEndless: the endless map.
+WidgetEndlessSelectMission* BuildSelectMissionEndless(engine::GameObject* sections);
+/// Popup EndlessInfo: an endless mission's info over the map.
+WidgetEndlessInfo* BuildEndlessInfo(engine::GameObject* popups);
+/// Section SelectMissionCareer: the story section.
+WidgetCareerSelectMission* BuildSelectMissionCareer(engine::GameObject* sections);
 /// The top bar, under the interface root; it starts hidden.
 GUITop* BuildTopBar(engine::GameObject* root);
 /// The toast line, under the interface root.
