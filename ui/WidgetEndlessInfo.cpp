@@ -60,7 +60,7 @@ void WidgetEndlessInfo::SetData(const std::string& serializedData) {
     if (map && map->MissionIndicator)
         map->MissionIndicator->PlaceAt({static_cast<float>(ToInt(DataField(1))), static_cast<float>(ToInt(DataField(2)))});
     if (engine::ui::Label* l = lblName.Get()) l->text = m ? m->Name : std::string();
-    if (engine::ui::Label* l = lblDescription.Get()) l->text = m ? m->Description : std::string();
+    if (engine::ui::Label* l = lblDescription.Get()) l->text = m ? GameDic::db(m->Description) : std::string();
     if (engine::ui::Sprite* s = sprSplash.Get()) s->color = SplashTint(MissionNo);
     if (engine::ui::ProgressBar* b = prgStars.Get()) b->value = m ? m->Stars : 0;
     if (engine::ui::Label* l = lblPrize.Get()) l->text = Format("{0:N0}", {Arg(m ? m->Prize.Val() : 0)});

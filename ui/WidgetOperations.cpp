@@ -38,6 +38,7 @@ bool s_practiceBots = false;
 void GUIOperationButton::Init() {
     const CommonDB::OperationData* op = Operation(OperationUID);
     if (engine::ui::Label* l = lblName.Get()) l->text = op ? op->Name : std::string();
+    if (engine::ui::Label* l = lblDescription.Get()) l->text = op ? op->Description : std::string();
     MinFighterId = 0;
     if (op) {
         const int validNo = CommonDB::ValidFighterNo(op->MinFighterNo.Val());

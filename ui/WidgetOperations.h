@@ -15,7 +15,7 @@
 class GUIOperationButton : public engine::Component {
 public:
     int OperationUID = 0;
-    engine::Handle<engine::ui::Label> lblName;
+    engine::Handle<engine::ui::Label> lblName, lblDescription;
     engine::Handle<engine::GameObject> icnLock;
     /// Id of the least fighter the operation takes.
     int MinFighterId = 0;

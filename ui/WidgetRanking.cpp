@@ -56,6 +56,8 @@ void WidgetRanking::OpenTab(Board board) {
     SetActive(wdgLeaderBoard.Get(), board == Board::Trophy);
     SetActive(wdgTopWave.Get(), board == Board::Wave);
     SetActive(wdgLeagueInfo.Get(), false);
+    if (engine::ui::Sprite* t = btnTrophyTab.Get()) t->spriteName = board == Board::Trophy ? "tab active" : "tab";
+    if (engine::ui::Sprite* t = btnWaveTab.Get()) t->spriteName = board == Board::Wave ? "tab active" : "tab";
     engine::ui::Widget* tab = (board == Board::Trophy ? btnTrophyTab : btnWaveTab).Get();
     if (engine::ui::Widget* arrow = DownArrow.Get(); arrow && tab)
         arrow->anchoredPosition = {tab->anchoredPosition.x, arrow->anchoredPosition.y};

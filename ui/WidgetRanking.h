@@ -37,7 +37,7 @@ public:
     engine::Handle<engine::ui::Panel> contCenter;
     engine::Handle<engine::ui::Widget> wdgLeaderBoard, wdgTopWave, wdgLeagueInfo;
     engine::Handle<engine::ui::ScrollView> scrLeaderBoard, scrTopWave;
-    engine::Handle<engine::ui::Widget> btnTrophyTab, btnWaveTab;
+    engine::Handle<engine::ui::Sprite> btnTrophyTab, btnWaveTab;
     /// The arrow under the active tab.
     engine::Handle<engine::ui::Widget> DownArrow;
     /// The vertical step between rows (the builder lays the rows out with it).

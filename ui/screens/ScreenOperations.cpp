@@ -37,7 +37,9 @@ WidgetOperations* BuildOperations(GameObject* popups) {
         b->lblName = MakeLabel(Obj(card), "Name", "", 26, {0.5f, 1}, {0, -24}, {180, 70}, eui::TextAlign::Center, true,
                                true);
         MakeSprite(Obj(card), "Emblem", op == 1 ? "icon star" : op >= 2 ? "icon vs" : "icon trophy", {0.5f, 0.5f},
-                   {0, 6}, {84, 84});
+                   {0, 28}, {64, 64});
+        b->lblDescription = MakeLabel(Obj(card), "Description", "", 17, {0.5f, 0}, {0, 94}, {180, 48},
+                                      eui::TextAlign::Center, false, true);
         if (op >= 2)
             MakeLabel(Obj(card), "Online", "%op_online%", 18, {0.5f, 0}, {0, 56}, {170, 30}, eui::TextAlign::Center,
                       false, true)

@@ -59,7 +59,7 @@ eui::Panel* Board(WidgetRanking* w, GameObject* box, const char* name, int count
         r->lblLevel = MakeLabel(Obj(row), "Level", "", 22, {1, 0.5f}, {-230, 0}, {54, 40}, eui::TextAlign::Left, true);
         MakeSprite(Obj(row), "ScoreIcon", scoreIcon, {1, 0.5f}, {-150, 0}, {32, 32});
         r->lblScore = MakeLabel(Obj(row), "Score", "", 22, {1, 0.5f}, {-12, 0}, {130, 40}, eui::TextAlign::Right, true);
-        eui::Sprite* spinner = MakeSprite(Obj(row), "Waiting", "arrow right", {0.5f, 0.5f}, {0, 0}, {32, 32});
+        eui::Sprite* spinner = MakeSprite(Obj(row), "Waiting", "lock ring", {0.5f, 0.5f}, {0, 0}, {34, 34});
         Obj(spinner)->AddComponent<GUIWaiting>();
         r->objWaiting = Obj(spinner);
         rows.emplace_back(r);

@@ -39,7 +39,7 @@ WidgetEndlessSelectMission* BuildSelectMissionEndless(GameObject* sections) {
 
     // The map, left of the middle.
     eui::Panel* map = MakePanel(Obj(main), "Map", {0.5f, 0.5f}, {-220, 0}, kMapSize);
-    Back(Obj(map), "panel", 1.0f)->color = {0.35f, 0.55f, 0.45f, 1};
+    Back(Obj(map), "white", 1.0f)->color = {0.27f, 0.45f, 0.36f, 1};
     w->Map = map;
     for (int i = 0; i + 1 < kMissions; ++i) {
         // The road between two missions.
@@ -68,7 +68,7 @@ WidgetEndlessSelectMission* BuildSelectMissionEndless(GameObject* sections) {
         icon->MissionNo = i;
         icon->Effect = Effect(Obj(b), "Glow", {0.5f, 0.5f}, {}, {90, 90});
         icon->sprDot = MakeSprite(Obj(b), "Dot", "icon Mission Dot Red", {0.5f, 0.5f}, {}, {48, 48});
-        MakeLabel(Obj(b), "No", std::to_string(i + 1), 18, {0.5f, 0.5f}, {0, 0}, {40, 28}, eui::TextAlign::Center, true);
+        MakeLabel(Obj(b), "No", std::to_string(i + 1), 18, {0.5f, 0}, {0, -22}, {48, 26}, eui::TextAlign::Center, true);
         w->MissionIcons.emplace_back(icon);
     }
 
