@@ -93,18 +93,23 @@ void WidgetRanking::HandleReply(Board board, const std::optional<std::string>& b
         const nlohmann::json& p = reply[k];
         GUITopPlayer* row = rows[k - 1].Get();
         if (!row || !p.is_object()) return;
+        std::string name;
+        int score = 0, xp = 0, league = 0, avatar = -1;
         try {
-            SetText(row->lblName, GUIManager::LangFix(p.value("name", std::string())));
-            SetText(row->lblScore, Format("{0:N0}", {Arg(p.value("score", 0))}));
-            SetText(row->lblLevel, Format("{0:N0}", {Arg(CommonDB::XPtoLevel(p.value("xp", 0)))}));
-            if (engine::ui::Sprite* s = row->sprLeague.Get())
-                s->spriteName = Format(GameDic::tr(Dic::rank_icon), {Arg(p.value("league_no", 0))});
-            if (const int avatar = p.value("avatar_no", -1); avatar != -1)
-                if (engine::ui::Sprite* s = row->sprAvatar.Get())
-                    s->spriteName = Format(GameDic::tr(Dic::pilot_av), {Arg(avatar)});
+            name = p.value("name", std::string());
+            score = p.value("score", 0);
+            xp = p.value("xp", 0);
+            league = p.value("league_no", 0);
+            avatar = p.value("avatar_no", -1);
         } catch (const nlohmann::json::exception&) {
             return; // a field of the wrong type ends the reply like an unreadable one
         }
+        SetText(row->lblName, GUIManager::LangFix(name));
+        SetText(row->lblScore, Format("{0:N0}", {Arg(score)}));
+        SetText(row->lblLevel, Format("{0:N0}", {Arg(CommonDB::XPtoLevel(xp))}));
+        if (engine::ui::Sprite* s = row->sprLeague.Get()) s->spriteName = Format(GameDic::tr(Dic::rank_icon), {Arg(league)});
+        if (engine::ui::Sprite* s = row->sprAvatar.Get(); s && avatar != -1)
+            s->spriteName = Format(GameDic::tr(Dic::pilot_av), {Arg(avatar)});
         if (row->objWaiting) row->objWaiting->SetActive(false);
         row->Filled = true;
     }

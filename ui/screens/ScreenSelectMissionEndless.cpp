@@ -66,7 +66,10 @@ WidgetEndlessSelectMission* BuildSelectMissionEndless(GameObject* sections) {
         b->depth = 2;
         auto* icon = Obj(b)->AddComponent<GUIMissionIcon>();
         icon->MissionNo = i;
-        icon->Effect = Effect(Obj(b), "Glow", {0.5f, 0.5f}, {}, {90, 90});
+        eui::Sprite* glow = MakeSprite(Obj(b), "Glow", "glow gold", {0.5f, 0.5f}, {}, {96, 96});
+        glow->depth = -1;
+        Obj(glow)->SetActive(false);
+        icon->Effect = Obj(glow);
         icon->sprDot = MakeSprite(Obj(b), "Dot", "icon Mission Dot Red", {0.5f, 0.5f}, {}, {48, 48});
         MakeLabel(Obj(b), "No", std::to_string(i + 1), 18, {0.5f, 0}, {0, -22}, {48, 26}, eui::TextAlign::Center, true);
         w->MissionIcons.emplace_back(icon);
