@@ -52,7 +52,7 @@ eui::Panel* Board(WidgetRanking* w, GameObject* box, const char* name, int count
                                  {56, 40}, eui::TextAlign::Right, true);
         r->sprAvatar = MakeSprite(Obj(row), "Avatar", "Pilot 0", {0, 0.5f}, {72, 0}, {48, 48});
         r->sprLeague = MakeSprite(Obj(row), "League", "Rank 0", {0, 0.5f}, {126, 0}, {44, 44});
-        r->lblName = MakeLabel(Obj(row), "Name", "", 22, {0, 0.5f}, {180, 0}, {330, 40});
+        r->lblName = MakeLabel(Obj(row), "Name", "", 22, {0, 0.5f}, {180, 0}, {280, 40});
         MakeLabel(Obj(row), "LevelCaption", "%lbl_level%", 16, {1, 0.5f}, {-290, 0}, {90, 30}, eui::TextAlign::Right,
                   false, true)
             ->color = kPale;
