@@ -13,6 +13,7 @@
 #include "ui/GUIManager.h"
 #include "ui/MissionEnergy.h"
 #include "ui/WidgetEndlessSelectMission.h"
+#include "ui/screens/ScreenKit.h"
 
 #include <cstdlib>
 
@@ -60,6 +61,8 @@ void WidgetEndlessInfo::SetData(const std::string& serializedData) {
     if (map && map->MissionIndicator)
         map->MissionIndicator->PlaceAt({static_cast<float>(ToInt(DataField(1))), static_cast<float>(ToInt(DataField(2)))});
     if (engine::ui::Label* l = lblName.Get()) l->text = m ? m->Name : std::string();
+    for (auto* h : {&lblDescription, &lblUnlockText})
+        if (engine::ui::Label* l = h->Get()) ui::kit::Wrapping(l);
     if (engine::ui::Label* l = lblDescription.Get()) l->text = m ? GameDic::db(m->Description) : std::string();
     if (engine::ui::Sprite* s = sprSplash.Get()) s->color = SplashTint(MissionNo);
     if (engine::ui::ProgressBar* b = prgStars.Get()) b->value = m ? m->Stars : 0;

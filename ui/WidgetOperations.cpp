@@ -13,6 +13,7 @@
 #include "net/PacketManager.h"
 #include "ui/GUIManager.h"
 #include "ui/MissionEnergy.h"
+#include "ui/screens/ScreenKit.h"
 
 #include <cmath>
 #include <string>
@@ -37,6 +38,8 @@ bool s_practiceBots = false;
 
 void GUIOperationButton::Init() {
     const CommonDB::OperationData* op = Operation(OperationUID);
+    for (auto* h : {&lblName, &lblDescription})
+        if (engine::ui::Label* l = h->Get()) ui::kit::Wrapping(l);
     if (engine::ui::Label* l = lblName.Get()) l->text = op ? op->Name : std::string();
     if (engine::ui::Label* l = lblDescription.Get()) l->text = op ? op->Description : std::string();
     MinFighterId = 0;

@@ -9,6 +9,7 @@
 #include "engine/ui/Panel.h"
 #include "engine/ui/Sprite.h"
 #include "ui/GUIManager.h"
+#include "ui/screens/ScreenKit.h"
 
 using engine::Arg;
 using engine::Format;
@@ -42,7 +43,7 @@ void WidgetStoyInfo::SetData(const std::string& serializedData) {
     if (CommonDB::Operations.empty()) return;
     const CommonDB::OperationData& op = CommonDB::Operations[0];
     if (engine::ui::Label* l = lblName.Get()) l->text = op.Name;
-    if (engine::ui::Label* l = lblDescription.Get()) l->text = op.Description;
+    if (engine::ui::Label* l = lblDescription.Get()) ui::kit::Wrapping(l)->text = op.Description;
 }
 
 void WidgetStoyInfo::Update() {

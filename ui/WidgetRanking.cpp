@@ -56,11 +56,7 @@ void WidgetRanking::OpenTab(Board board) {
     SetActive(wdgLeaderBoard.Get(), board == Board::Trophy);
     SetActive(wdgTopWave.Get(), board == Board::Wave);
     SetActive(wdgLeagueInfo.Get(), false);
-    if (engine::ui::Sprite* t = btnTrophyTab.Get()) t->spriteName = board == Board::Trophy ? "tab active" : "tab";
-    if (engine::ui::Sprite* t = btnWaveTab.Get()) t->spriteName = board == Board::Wave ? "tab active" : "tab";
-    engine::ui::Widget* tab = (board == Board::Trophy ? btnTrophyTab : btnWaveTab).Get();
-    if (engine::ui::Widget* arrow = DownArrow.Get(); arrow && tab)
-        arrow->anchoredPosition = {tab->anchoredPosition.x, arrow->anchoredPosition.y};
+    MarkTab(board == Board::Trophy ? btnTrophyTab.Get() : btnWaveTab.Get());
     StartCoroutine(ScrollToTop(board));
     PacketManager::LeaderBoard(static_cast<int>(board), [h = engine::Handle<WidgetRanking>(this), board](const PacketReply& r) {
         if (WidgetRanking* w = h.Get()) w->HandleReply(board, r);
@@ -72,7 +68,15 @@ engine::Routine WidgetRanking::ScrollToTop(Board board) {
     if (engine::ui::ScrollView* s = (board == Board::Trophy ? scrLeaderBoard : scrTopWave).Get()) s->SetScrollValue(0);
 }
 
+void WidgetRanking::MarkTab(engine::ui::Sprite* active) {
+    for (engine::ui::Sprite* t : {btnTrophyTab.Get(), btnWaveTab.Get(), btnLeagueTab.Get()})
+        if (t) t->spriteName = t == active ? "tab active" : "tab";
+    if (engine::ui::Widget* arrow = DownArrow.Get(); arrow && active)
+        arrow->anchoredPosition = {active->anchoredPosition.x, arrow->anchoredPosition.y};
+}
+
 void WidgetRanking::btnLeagueInfo_Clicked() {
+    MarkTab(btnLeagueTab.Get());
     SetActive(wdgLeaderBoard.Get(), false);
     SetActive(wdgTopWave.Get(), false);
     SetActive(wdgLeagueInfo.Get(), true);

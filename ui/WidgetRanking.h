@@ -37,7 +37,7 @@ public:
     engine::Handle<engine::ui::Panel> contCenter;
     engine::Handle<engine::ui::Widget> wdgLeaderBoard, wdgTopWave, wdgLeagueInfo;
     engine::Handle<engine::ui::ScrollView> scrLeaderBoard, scrTopWave;
-    engine::Handle<engine::ui::Sprite> btnTrophyTab, btnWaveTab;
+    engine::Handle<engine::ui::Sprite> btnTrophyTab, btnWaveTab, btnLeagueTab;
     /// The arrow under the active tab.
     engine::Handle<engine::ui::Widget> DownArrow;
     /// The vertical step between rows (the builder lays the rows out with it).
@@ -66,4 +66,6 @@ public:
 
 private:
     engine::Routine ScrollToTop(Board board);
+    /// The active tab's look and the arrow under it.
+    void MarkTab(engine::ui::Sprite* active);
 };

@@ -9,7 +9,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <regex>
@@ -141,6 +144,92 @@ TEST_F(MissionScreensRun, AnEndlessMissionIsStartedFromTheMapForOneEnergy) {
     // (the headless clock runs a few seconds ahead of the wall clock).
     const long sinceEmpty = static_cast<long>(std::time(nullptr)) - std::stol(m[1]);
     EXPECT_NEAR(sinceEmpty, 7 * 900, 120) << r.out;
+}
+
+// ---- pictures ----------------------------------------------------------------------------
+
+/// A new profile's text with these trophies, enciphered as the game stores it.
+std::string StoredProfileWithTrophies(int trophy) {
+    TempDir root;
+    GameRun r = RunHeadlessGame("--root " + root.path() + " --offline --seed 3 --tag tut_finished=1 --dump-profile --max-seconds 6");
+    const size_t at = r.out.find("profile - ");
+    if (at == std::string::npos) return "";
+    std::string json = r.out.substr(at + 10, r.out.find('\n', at) - at - 10);
+    json = std::regex_replace(json, std::regex("\"trophy\":[0-9]+"), "\"trophy\":" + std::to_string(trophy));
+    std::string out;
+    if (FILE* p = popen((testing_support::BinaryPath("airfight-tool") + " cipher enc '" + json + "' 2>/dev/null").c_str(), "r")) {
+        char buf[4096];
+        for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+        pclose(p);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    return out;
+}
+
+TEST_F(MissionScreensRun, EveryScreenIsPicturedWideAndSquareInEnglishAndPersian) {
+    StartServer();
+    if (IsSkipped()) return;
+    AddRankedPlayer("Ace", 900, 3);
+    AddRankedPlayer("Rook", 40, 17);
+    const std::string outDir = testing_support::BinaryPath("") + "../test-output/missions";
+    std::filesystem::create_directories(outDir);
+    const std::string start = "7 click _UIRoot/Sections/Home/Bottom/Start\n";
+    const std::string toMap = start + "7.5 click _UIRoot/Popups/Operations/Main/Box/Operation1\n";
+    const std::string toCareer = start + "7.5 click _UIRoot/Popups/Operations/Main/Box/Operation0\n";
+    const std::string list = "9 click _UIRoot/Sections/SelectMissionEndless/Main/Side/List/Content/";
+    // Two league thresholds apart: the flight school's trophies move the player up a league.
+    const std::string rankUpProfile = StoredProfileWithTrophies(80);
+    ASSERT_FALSE(rankUpProfile.empty());
+    // Only the ranking needs the server; its replies come in real time, so its clicks wait longer.
+    struct Screen {
+        const char* name;
+        std::string script;
+        std::string extra;
+        bool online = false;
+    };
+    const Screen screens[] = {
+        {"operations", start + "8 screenshot\n", ""},
+        {"ranking", "20 click _UIRoot/Sections/Home/Right/Ranking\n24 screenshot\n", "", true},
+        {"ranking-waves", "20 click _UIRoot/Sections/Home/Right/Ranking\n21 click _UIRoot/Popups/Ranking/Main/Box/WaveTab\n"
+                          "24 screenshot\n", "", true},
+        {"ranking-leagues", "20 click _UIRoot/Sections/Home/Right/Ranking\n"
+                            "21 click _UIRoot/Popups/Ranking/Main/Box/LeagueInfo\n22 screenshot\n", "", true},
+        {"endless-map", toMap + "9.5 screenshot\n", ""},
+        {"endless-info", toMap + list + "Mission1\n10 screenshot\n", ""},
+        {"endless-info-locked", toMap + list + "Mission5\n10 screenshot\n", ""},
+        {"career", toCareer + "9 screenshot\n", ""},
+        {"story-info", toCareer + "9 click _UIRoot/Sections/SelectMissionCareer/Main/Card/Info\n10 screenshot\n", ""},
+        {"rank-up", toCareer + "9 click _UIRoot/Sections/SelectMissionCareer/Main/Card/FlightSchool\n55 screenshot\n",
+         "--autopilot --prefs s:ClientData=" + rankUpProfile},
+    };
+    struct Shape {
+        const char* name;
+        const char* args;
+    };
+    const Shape shapes[] = {{"en-16x9", "--width 1280 --height 720"},
+                            {"en-4x3", "--width 1024 --height 768"},
+                            {"fa-16x9", "--width 1280 --height 720 --set GameDic.EnumStoreSet=CafeBazaar"},
+                            {"fa-4x3", "--width 1024 --height 768 --set GameDic.EnumStoreSet=CafeBazaar"}};
+    for (const Screen& s : screens)
+        for (const Shape& shape : shapes) {
+            TempDir root;
+            const std::string png = outDir + "/" + s.name + "-" + shape.name + ".png";
+            std::filesystem::remove(png);
+            const std::string file = root.path() + "/script.txt";
+            std::ofstream(file) << s.script;
+            const std::string cmd = "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 " +
+                                    testing_support::BinaryPath("airfight") + " --root " + root.path() +
+                                    " --seed 3 --tag tut_finished=1 " +
+                                    (s.online ? "--set AppStore.ServerPort=" + std::to_string(server->port()) +
+                                                    " --set AppStore.IpAddress=127.0.0.1 "
+                                              : std::string("--offline ")) +
+                                    shape.args + " " + s.extra + " --script " + file + " --screenshot " + png +
+                                    " --at 100000 >/dev/null 2>&1";
+            const int status = std::system(cmd.c_str());
+            if (status != 0 && !std::filesystem::exists(png)) GTEST_SKIP() << "no offscreen GL here (" << png << ")";
+            ASSERT_TRUE(std::filesystem::exists(png)) << png;
+            EXPECT_GT(std::filesystem::file_size(png), 100000u) << "a real picture, not a flat one: " << png;
+        }
 }
 
 } // namespace

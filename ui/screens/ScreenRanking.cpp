@@ -94,7 +94,7 @@ WidgetRanking* BuildRanking(GameObject* popups) {
                                  {220, 56}, Call(w, &WidgetRanking::btnTrophyTab_Clicked));
     w->btnWaveTab = MakeButton(Obj(box), "WaveTab", "tab active", "%rank_waves%", {0.5f, 1}, {0, -78}, {220, 56},
                                Call(w, &WidgetRanking::btnWaveTab_Clicked));
-    MakeButton(Obj(box), "LeagueInfo", "tab", "%rank_leagues%", {0.5f, 1}, {230, -78}, {220, 56},
+    w->btnLeagueTab = MakeButton(Obj(box), "LeagueInfo", "tab", "%rank_leagues%", {0.5f, 1}, {230, -78}, {220, 56},
                Call(w, &WidgetRanking::btnLeagueInfo_Clicked));
     w->DownArrow = MakeSprite(Obj(box), "Arrow", "arrow down", {0.5f, 1}, {-230, -132}, {28, 20});
 
@@ -113,7 +113,7 @@ WidgetRanking* BuildRanking(GameObject* popups) {
         Back(Obj(cell), "panel light", 0.8f);
         auto* row = Obj(cell)->AddComponent<GUILeagueRow>();
         row->sprIcon = MakeSprite(Obj(cell), "Icon", "Rank 0", {0, 0.5f}, {8, 0}, {48, 48});
-        row->lblName = MakeLabel(Obj(cell), "Name", "", 22, {0, 0.5f}, {64, 0}, {220, 40}, eui::TextAlign::Left, true, true);
+        row->lblName = MakeLabel(Obj(cell), "Name", "", 22, {0, 0.5f}, {64, 0}, {206, 40}, eui::TextAlign::Left, true, true);
         MakeSprite(Obj(cell), "TrophyIcon", "icon trophy", {1, 0.5f}, {-110, 0}, {30, 30});
         row->lblMinTrophy = MakeLabel(Obj(cell), "MinTrophy", "", 22, {1, 0.5f}, {-10, 0}, {96, 40}, eui::TextAlign::Right);
         w->LeagueRows.emplace_back(row);

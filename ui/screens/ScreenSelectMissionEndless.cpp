@@ -39,7 +39,8 @@ WidgetEndlessSelectMission* BuildSelectMissionEndless(GameObject* sections) {
 
     // The map, left of the middle.
     eui::Panel* map = MakePanel(Obj(main), "Map", {0.5f, 0.5f}, {-220, 0}, kMapSize);
-    Back(Obj(map), "white", 1.0f)->color = {0.27f, 0.45f, 0.36f, 1};
+    map->background = {0.22f, 0.38f, 0.30f, 1};
+    Back(Obj(map), "frame gold", 1.0f);
     w->Map = map;
     for (int i = 0; i + 1 < kMissions; ++i) {
         // The road between two missions.
