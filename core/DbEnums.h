@@ -8,6 +8,8 @@
 enum class ADSystem { None = 0, Tapsell = 1, Tapligh = 2, Deema = 3, Rayka = 4, AdMob = 5, UnityAds = 6, ChartBoost = 7, ADColony = 8 };
 inline constexpr int kADSystemCount = 9;
 static_assert(static_cast<int>(ADSystem::ADColony) + 1 == kADSystemCount);
+/// Why a rewarded video is shown.
+enum class ADReason { None = 0, Gold = 1, Money = 2, Energy = 3, WeaponAmmo = 4, EquipmentAmmo = 5, SpinWheel = 6, Interstitial = 7 };
 /// What a weapon can hit.
 enum class TargetKind { None = 0, Air = 1, Ground = 2, Air_Ground = 3 };
 inline constexpr int kTargetKindCount = 4;

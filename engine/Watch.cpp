@@ -22,6 +22,9 @@ std::optional<std::string> Watch::Get(std::string_view key) {
 void Watch::Clear() { M().clear(); }
 
 bool Watch::Matches(std::string_view condition) {
+    // "a=1&b=2": every part holds.
+    if (size_t amp = condition.find('&'); amp != std::string_view::npos)
+        return Matches(condition.substr(0, amp)) && Matches(condition.substr(amp + 1));
     size_t eq = condition.find('=');
     if (eq == std::string_view::npos) return Get(condition).has_value();
     auto v = Get(condition.substr(0, eq));

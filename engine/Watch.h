@@ -12,7 +12,7 @@ public:
     static void Set(std::string_view key, std::string_view value = "1");
     static std::optional<std::string> Get(std::string_view key);
     static void Clear();
-    /// "key=value" holds when the key has that value; "key" when the key is set.
+    /// "key=value" holds when the key has that value; "key" when the key is set; "a=1&b" when both hold.
     static bool Matches(std::string_view condition);
 };
 

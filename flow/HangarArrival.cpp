@@ -39,7 +39,7 @@ void HangarArrival::FirstOfTheRun(GameManager& gm) {
         GUIManager::ShowPopupMessage(POPUP::DailyRewardPopup, "");
     if (GameDic::Store.Region == MarketRegion::World && VeltraAnalytics::GetTag<int>("gdpr_consent", -1) == -1)
         GUIManager::ShowPopupMessage(POPUP::PrivacyPolicy, "");
-    PacketManager::ClientLaterUpdate({});
+    PacketManager::ClientLaterUpdate();
     gm.FirstTimeMainBase = false;
 }
 

@@ -13,6 +13,7 @@
 #include "core/BotRecords.h"
 #include "services/AndroidPlugin.h"
 #include "ui/GUIManager.h"
+#include "ui/StartMessage.h"
 #include "ui/WidgetLoadScene.h"
 
 #include <cstdio>
@@ -20,6 +21,11 @@
 void ServiceLinks::Wire() {
     MenuLinks::Client = [] { return GameManager::Client.get(); };
     PacketManager::Client = [] { return GameManager::Client.get(); };
+    PacketManager::OnAccountLocked = [] { StartMessage::Show(START_MSG::Locked); };
+    PacketManager::ShowToast = [](Dic key) { GUIManager::ShowToast(GameDic::tr(key)); };
+    PacketManager::ShowToastValue = [](Dic key, int value) {
+        GUIManager::ShowToast(engine::Format(GameDic::tr(key), {engine::Arg(value)}));
+    };
     MenuLinks::CurrentTimeRough = [] { return GameManager::CurrentTimeRough(); };
     MenuLinks::IsOfflineOperation = [] { return MissionManager::IsOfflineOperation(); };
     MenuLinks::ConnectRealtime = [] {

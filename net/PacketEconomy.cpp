@@ -5,6 +5,7 @@
 #include "core/GameClient.h"
 #include "core/VeltraAnalytics.h"
 #include "core/VeltraDebug.h"
+#include "engine/InvariantText.h"
 #include "engine/math/Mathf.h"
 #include "net/PacketManager.h"
 #include "net/ServerManager.h"
@@ -25,6 +26,11 @@ int Round(float f) { return engine::Mathf::RoundToInt(f); }
 
 void Toast(Dic key) {
     if (PacketManager::ShowToast) PacketManager::ShowToast(key);
+}
+
+void Toast(Dic key, int value) {
+    if (PacketManager::ShowToastValue) PacketManager::ShowToastValue(key, value);
+    else Toast(key);
 }
 
 const CommonDB::AmmoData* AmmoRow(int id) {
@@ -254,7 +260,7 @@ void PacketManager::ShopGiftRedeem(const std::string& giftcode) {
     if (code == Lower(c->gift_code)) {
         Toast(Dic::gift_used);
     } else if (code == Lower(CommonDB::GiftCode)) {
-        Toast(Dic::gift_success);
+        Toast(Dic::gift_success, CommonDB::GiftGold.Val());
         Add(c->gold, CommonDB::GiftGold.Val());
         c->gift_code = code;
         VeltraAnalytics::AddTag("shop_gift_gold", CommonDB::GiftGold);
@@ -262,4 +268,127 @@ void PacketManager::ShopGiftRedeem(const std::string& giftcode) {
     } else {
         Toast(Dic::gift_incorrect);
     }
+}
+
+void PacketManager::ShopAdReward(ADReason reason, int kind, int amount) {
+    GameClient* c = Live();
+    if (!c) return;
+    if (reason == ADReason::SpinWheel) {
+        if (kind == -2) Add(c->gold, amount);
+        else if (kind == -1) Add(c->money, amount);
+        else if (ClientAmmo* a = AmmoRecord(*c, kind)) Add(a->Ammo, amount);
+    }
+    ClientUpdate(std::vector<std::string>{"gold", "money", "ammo_data"});
+}
+
+void PacketManager::ShopAdFinished(ADSystem) {}
+
+void PacketManager::ShopInvRedeem(int64_t inviteID) {
+    GameClient* c = Live();
+    if (!c) return;
+    if (inviteID == -1) {
+        Toast(Dic::inv_incorrect_id);
+        return;
+    }
+    if (c->inv_redeem) {
+        Toast(Dic::inv_used_before);
+        return;
+    }
+    // The player's own code never reaches the server.
+    if (inviteID == GameClient::MainNo()) {
+        Toast(Dic::inv_my_code);
+        return;
+    }
+    const int prize = CommonDB::InviteRedeemGold.Val();
+    ShopInvRedeem(inviteID, prize, [prize](const PacketReply& reply) {
+        // No answer (lost, limited or refused) pays nothing: the lost-connection indicator already told the player.
+        if (!reply) return;
+        if (*reply == "none") {
+            Toast(Dic::inv_incorrect_id);
+            return;
+        }
+        GameClient* live = Live();
+        if (!live) return;
+        Toast(Dic::inv_success, prize);
+        live->inv_redeem = true;
+        Add(live->gold, prize);
+        ClientUpdate(std::vector<std::string>{"gold", "inv_redeem"});
+        VeltraAnalytics::AddTag("shop_inv_gold", prize);
+    });
+}
+
+namespace {
+
+/// The object of a "later" text; an empty text is an empty object.
+nlohmann::json LaterObject(const std::string& text) {
+    if (text.empty()) return nlohmann::json::object();
+    nlohmann::json j = nlohmann::json::parse(text);
+    if (!j.is_object()) throw std::runtime_error("later changes are not a JSON object");
+    return j;
+}
+
+std::string LaterText(const nlohmann::json& reply, const char* key) {
+    auto it = reply.find(key);
+    return it != reply.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+} // namespace
+
+void PacketManager::LaterCalc(const std::string& set, bool relative) {
+    GameClient* c = Live();
+    if (!c) return;
+    const nlohmann::json changes = LaterObject(set);
+    MongoClientDict& dict = c->MongoClient;
+    for (auto it = changes.begin(); it != changes.end(); ++it) {
+        const MongoValue* current = dict.Find(it.key());
+        if (!current || !it->is_string()) continue;
+        std::string entry = it->get<std::string>();
+        entry.erase(std::remove(entry.begin(), entry.end(), '"'), entry.end());
+        const size_t dollar = entry.find('$');
+        if (dollar == std::string::npos) continue;
+        const std::string type = entry.substr(0, dollar), value = entry.substr(dollar + 1);
+        const std::string now = MongoClientDict::ToText(*current);
+        if (type == "string") {
+            dict.Set(it.key(), value);
+        } else if (type == "int") {
+            const std::optional<int64_t> v = engine::InvariantText::ParseInt64(value);
+            const std::optional<int64_t> base = relative ? engine::InvariantText::ParseInt64(now) : int64_t{0};
+            if (!v || !base) {
+                VeltraDebug::LogError("Later change skipped: " + it.key() + " is no integer");
+                continue;
+            }
+            dict.Set(it.key(), *v + *base);
+        } else if (type == "float") {
+            const std::optional<double> v = engine::InvariantText::ParseDouble(value);
+            const std::optional<double> base = relative ? engine::InvariantText::ParseDouble(now) : 0.0;
+            if (!v || !base) {
+                VeltraDebug::LogError("Later change skipped: " + it.key() + " is no number");
+                continue;
+            }
+            dict.Set(it.key(), *v + *base);
+        }
+    }
+}
+
+void PacketManager::ClientLaterUpdate() {
+    ClientLaterUpdate([](const PacketReply& reply) {
+        if (!reply || *reply == "none") return;
+        if (*reply == "locked") {
+            if (OnAccountLocked) OnAccountLocked();
+            return;
+        }
+        // Text that is no JSON throws here, before anything changed; the queue logs it.
+        const nlohmann::json j = nlohmann::json::parse(*reply);
+        const std::string set = LaterText(j, "later_set"), add = LaterText(j, "later_add");
+        if (set.empty() && add.empty() && LaterText(j, "later_support").empty()) return;
+        LaterObject(set);
+        LaterObject(add);
+        GameClient* c = Live();
+        if (!c) return;
+        c->UpdateMongoClient();
+        LaterCalc(set, false);
+        LaterCalc(add, true);
+        if (ProfileResult r = c->UpdateLocalClient(); !r) VeltraDebug::LogError("Later changes: " + r.message);
+        ClientUpdate();
+    });
 }

@@ -6,6 +6,7 @@
 #include "core/VeltraDebug.h"
 #include "engine/InvariantText.h"
 #include "engine/Overrides.h"
+#include "engine/Watch.h"
 #include "net/ServerManager.h"
 #include "platform/http/Http.h"
 
@@ -75,6 +76,9 @@ void StoreClientKey(const std::optional<std::string>& key) {
     else if (!GameClient::MainKey().empty()) GameClient::SetMainKey("");
 }
 
+/// The watch "packets": how many requests wait, so a run can stop once everything has gone out.
+void PublishQueue() { engine::Watch::Set("packets", std::to_string(PacketManager::PacketQueue.size())); }
+
 /// The profile key was asked for with the save code once this run.
 bool g_keyRecoveryTried = false;
 
@@ -101,9 +105,13 @@ void PacketManager::AddPacket(Packet packet) {
     if (packet.RequestId.empty()) packet.RequestId = NewRequestId();
     packet.Serial = g_nextSerial++;
     PacketQueue.push_back(std::move(packet));
+    PublishQueue();
 }
 
-void PacketManager::Clear() { PacketQueue.clear(); }
+void PacketManager::Clear() {
+    PacketQueue.clear();
+    PublishQueue();
+}
 
 std::string PacketManager::NewRequestId() {
     static std::random_device device;
@@ -154,7 +162,9 @@ void PacketManager::OnReply(unsigned long long serial, const platform::HttpResul
     if (PacketQueue.empty() || PacketQueue.front().Serial != serial) return;
     const int code = result.Status;
     const bool ok = code == 200 && result.Ok();
-    const std::string& text = ok ? result.Body : result.Error;
+    // A refusal's reason comes in its body (short, and never a secret): it goes into the log with the status.
+    const bool refused = code >= 400 && code < 500 && !result.Body.empty();
+    const std::string text = ok ? result.Body : refused ? result.Error + ": " + result.Body.substr(0, 300) : result.Error;
 
     Packet& head = PacketQueue.front();
     const std::string action = LogAction(head.Url);
@@ -183,6 +193,7 @@ void PacketManager::OnReply(unsigned long long serial, const platform::HttpResul
 
     Packet done = std::move(head);
     PacketQueue.pop_front();
+    PublishQueue();
     if (Me) Me->Timer = 0; // the next packet goes out on the next frame
     s_lastRoundTrip = done.FirstSentAt < 0 ? 0.0 : (Clock ? Clock() : SteadySeconds()) - done.FirstSentAt;
     if (!done.Callback) return;
@@ -227,6 +238,7 @@ bool PacketManager::RecoverClientKey() {
     restore.RequestId = NewRequestId();
     restore.Serial = g_nextSerial++;
     PacketQueue.push_front(std::move(restore));
+    PublishQueue();
     if (Me) Me->Timer = 0;
     return true;
 }

@@ -73,6 +73,8 @@ public:
     static inline std::function<void()> ShowNoConnection;
     /// Shows a dictionary text as a toast.
     static inline std::function<void(Dic key)> ShowToast;
+    /// Shows a dictionary text with one number put in ("{0:N0}"); ShowToast without it.
+    static inline std::function<void(Dic key, int value)> ShowToastValue;
     /// After a restored profile took over: the profile-finished step again and the settings screen closes.
     static inline std::function<void()> OnClientRestored;
     /// The restore was refused on the device (own code) or by the server: the screen may close.
@@ -80,6 +82,8 @@ public:
     /// The name or avatar display needs refreshing.
     static inline std::function<void()> OnNameChanged;
     static inline std::function<void()> OnAvatarChanged;
+    /// The server says the account is locked: the start message of a locked account.
+    static inline std::function<void()> OnAccountLocked;
     /// Seconds on a steady clock. The resend timer runs on real time so that a
     /// headless run's simulated frames cannot outrun the network.
     static inline std::function<double()> Clock;
@@ -180,6 +184,17 @@ public:
     static void ShopFillenergy();
     /// The gift code, in any letter case, pays `GiftGold` once.
     static void ShopGiftRedeem(const std::string& giftcode);
+    /// A wheel prize (reason `SpinWheel` only): kind -2 gold, -1 money, else an ammunition id; then the balances go out.
+    static void ShopAdReward(ADReason reason, int kind, int amount);
+    /// Called when a video ends; changes nothing.
+    static void ShopAdFinished(ADSystem adNetwork);
+    /// Redeems the invite of player `inviteID` (-1: the code did not decode); pays once the server agreed.
+    static void ShopInvRedeem(int64_t inviteID);
+    /// Asks once for the changes the server keeps for the player and applies them to the profile.
+    static void ClientLaterUpdate();
+    /// Applies one "later" object (keys of the profile dictionary, values "type$value") to the
+    /// profile dictionary; `relative` adds numbers to the current ones. Throws on text that is no JSON object.
+    static void LaterCalc(const std::string& set, bool relative);
 
 private:
     static void OnReply(unsigned long long serial, const platform::HttpResult& result);

@@ -127,6 +127,48 @@ std::optional<int64_t> JsonInt(const json& o, const char* key, std::string* erro
     return v;
 }
 
+// The stored values with `changes` put over them.
+ProfileValues Merge(const ProfileValues& base, const ProfileValues& changes) {
+    ProfileValues out = base;
+    for (const auto& [key, value] : changes) {
+        auto it = std::find_if(out.begin(), out.end(), [&](const auto& e) { return e.first == key; });
+        if (it != out.end()) it->second = value;
+        else out.emplace_back(key, value);
+    }
+    return out;
+}
+
+// The values one "later" object gives the record, as the game reads it: values "type$value" under
+// profile keys, "int" numbers set or (relative) added, "string" texts set; anything else is skipped.
+ProfileValues LaterValues(const ProfileValues& current, const std::string& text, bool relative) {
+    ProfileValues out;
+    if (text.empty()) return out;
+    json changes = json::parse(text, nullptr, false);
+    if (!changes.is_object()) return out;
+    for (auto it = changes.begin(); it != changes.end(); ++it) {
+        const ProfileKey* key = FindProfileKey(it.key());
+        if (!key || key->ServerOwned || !it->is_string()) continue;
+        std::string entry = it->get<std::string>();
+        entry.erase(std::remove(entry.begin(), entry.end(), '"'), entry.end());
+        const size_t dollar = entry.find('$');
+        if (dollar == std::string::npos) continue;
+        const std::string type = entry.substr(0, dollar), value = entry.substr(dollar + 1);
+        if (type == "int" && key->Kind == ValueKind::Int) {
+            auto n = ParseInteger(value, kI32Min, kI32Max);
+            if (!n) continue;
+            int64_t base = 0;
+            if (relative)
+                for (const auto& [k, v] : current)
+                    if (k == key && std::get_if<int64_t>(&v)) base = std::get<int64_t>(v);
+            out.emplace_back(key, Clamp(*n + base, key->Min, key->Max, nullptr));
+        } else if (type == "string" && key->Kind == ValueKind::Text && static_cast<int64_t>(value.size()) <= key->Max &&
+                   IsPrintable(value)) {
+            out.emplace_back(key, value);
+        }
+    }
+    return out;
+}
+
 // The reply `o` plus "client_key", left as a placeholder for Api::Reveal.
 Reply WithKey(const json& o, const std::string& id) {
     std::string body = o.dump();
@@ -201,6 +243,34 @@ Reply Api::Reveal(Reply reply) const {
     if (at != std::string::npos) reply.Body.replace(at, 1, m_keys.KeyOf(reply.KeyRecord));
     reply.KeyRecord.clear();
     return reply;
+}
+
+int64_t Api::OperationsNow(const std::string& id) {
+    static constexpr const char* kScope = "profile_write";
+    const int64_t now = EpochMs(std::chrono::system_clock::now());
+    const EconomyRules& rules = m_settings.Rules;
+    const int64_t windowMs = rules.SecondsPerOperation * rules.MaxOperations * 1000;
+    const EventWindow last = m_storage.CountEvents(kScope, id, now - windowMs);
+    const int64_t n = OperationsSince(rules, last.Count > 0 ? (now - last.NewestMs) / 1000 : -1);
+    // One row per record: only the time of its last write counts.
+    m_storage.ClearEvents(kScope, id);
+    m_storage.AddEvent(kScope, id, now);
+    return n;
+}
+
+void Api::LogRefusals(const std::vector<Refusal>& refused, int64_t playerNo, std::string_view what) const {
+    if (!m_settings.Log) return;
+    for (const Refusal& r : refused)
+        m_settings.Log("refused " + std::string(what) + " " + r.Key + " of player " + std::to_string(playerNo) + ": " +
+                       r.Reason);
+}
+
+/// The reply to a write with refused values: what was refused, and that the rest is stored.
+static Reply RefusedReply(const std::vector<Refusal>& refused) {
+    std::string text = "refused:";
+    for (const Refusal& r : refused) text += " " + r.Key + " (" + r.Reason + ");";
+    text += " the other keys were stored";
+    return TextReply(422, std::move(text));
 }
 
 std::optional<Reply> Api::RefuseKey(const ApiRequest& r, const StoredClient& c) const {
@@ -330,10 +400,20 @@ Reply Api::ClientNew(const ApiRequest& r) {
     if (!body) return BadRequest(error);
     ProfileParse p = ParseProfile(*body);
     if (!p.Error.empty()) return BadRequest(p.Error);
+    // A new record starts from the starting profile: the game may have played before it reached the server.
+    const std::vector<Refusal> refused =
+        CheckProfileWrite(m_settings.Rules, nullptr, p.Values, m_settings.Rules.MaxOperations);
     StoredClient c = m_storage.CreateClient(p.Values, [](int64_t no) { return MakeSaveCode(no); });
     m_storage.SetKeyHash(c.Id, ClientKeys::Hash(m_keys.KeyOf(c.Id)));
-    // The game reads these three as texts.
+    if (m_settings.Rules.Known) OperationsNow(c.Id);
+    LogRefusals(refused, c.No, "new");
+    // The game reads these three as texts. The record is made whatever was refused, or the player would have none.
     json o = {{"client_id", c.Id}, {"client_un", c.Un}, {"client_no", std::to_string(c.No)}};
+    if (!refused.empty()) {
+        json keys = json::array();
+        for (const Refusal& f : refused) keys.push_back(f.Key);
+        o["refused"] = keys;
+    }
     return WithKey(o, c.Id);
 }
 
@@ -362,7 +442,13 @@ Reply Api::ClientUpdate(const ApiRequest& r) {
     if (!c) return TextReply(200, "none");
     if (auto refused = RefuseKey(r, *c)) return *refused;
     if (c->Locked) return TextReply(200, "locked");
-    if (!m_storage.UpdateClient(id, p.Values)) return TextReply(200, "none");
+    std::vector<Refusal> refused;
+    if (m_settings.Rules.Known) refused = CheckProfileWrite(m_settings.Rules, &c->Values, p.Values, OperationsNow(id));
+    if (!p.Values.empty() && !m_storage.UpdateClient(id, p.Values)) return TextReply(200, "none");
+    if (!refused.empty()) {
+        LogRefusals(refused, c->No, "update");
+        return RefusedReply(refused);
+    }
     // The stored values of the sent keys, so a capped value can be seen.
     json o = json::object();
     for (const auto& [key, value] : p.Values) PutValue(o, *key, value);
@@ -515,6 +601,11 @@ Reply Api::Later(const ApiRequest& r) {
     if (c->Locked) return TextReply(200, "locked");
     auto later = m_storage.TakeLater(id);
     if (!later) return TextReply(200, "none");
+    // The game applies them and then sends its whole profile: the record takes them first, so that
+    // the profile that follows matches it and no gift of support is taken for a forged balance.
+    const ProfileValues set = LaterValues(c->Values, later->Set, false);
+    const ProfileValues booked = Merge(set, LaterValues(Merge(c->Values, set), later->Add, true));
+    if (!booked.empty()) m_storage.UpdateClient(id, booked);
     json o = {{"later_set", later->Set}, {"later_add", later->Add}, {"later_support", later->Support}};
     return JsonReply(o.dump());
 }
@@ -522,8 +613,8 @@ Reply Api::Later(const ApiRequest& r) {
 Reply Api::ClientInvite(const ApiRequest& r) {
     auto no = ParseInteger(r.Path[1], 0, kMaxClientNo);
     if (!no) return BadRequest("bad player number");
-    // The invite prize the game pays itself; checked, not used.
-    if (!ParseInteger(r.Path[2], 0, 1'000'000)) return BadRequest("bad invite prize");
+    auto prize = ParseInteger(r.Path[2], 0, 1'000'000);
+    if (!prize) return BadRequest("bad invite prize");
     std::string error;
     if (!ParseBody(r.Body, true, &error)) return BadRequest(error);
     // The key names the player who redeems the invite.
@@ -531,6 +622,18 @@ Reply Api::ClientInvite(const ApiRequest& r) {
     auto redeemer = m_storage.LoadClientByKeyHash(ClientKeys::Hash(r.ClientKey));
     if (!redeemer || !ClientKeys::Matches(r.ClientKey, redeemer->KeyHash)) return TextReply(403, "wrong client key");
     if (redeemer->No == *no) return TextReply(409, "an invite cannot be redeemed by its own player");
+    const EconomyRules& rules = m_settings.Rules;
+    if (rules.Known && *prize != rules.InviteGold) {
+        LogRefusals({{"invite", "prize " + std::to_string(*prize) + " is not the invite prize " +
+                                    std::to_string(rules.InviteGold)}},
+                    redeemer->No, "redeem");
+        return TextReply(422, "refused: the invite prize is " + std::to_string(rules.InviteGold));
+    }
+    const ProfileValue* redeemed = ValueOf(*redeemer, "inv_redeem");
+    if (rules.Known && redeemed && std::get<bool>(*redeemed)) {
+        LogRefusals({{"invite", "this player has redeemed an invite before"}}, redeemer->No, "redeem");
+        return TextReply(409, "this player has redeemed an invite before");
+    }
     if (!m_invitesByAddress.Allow(r.Address)) return TooMany("too many invites", 60);
     auto c = m_storage.LoadClientByNo(*no);
     if (!c || c->Locked) return TextReply(200, "none");
@@ -538,6 +641,14 @@ Reply Api::ClientInvite(const ApiRequest& r) {
     if (!m_invitesByTarget.Allow(target))
         return TooMany("too many invites for this player", m_invitesByTarget.SecondsToWait(target));
     if (!m_storage.AddInvite(*no)) return TextReply(200, "none");
+    if (rules.Known) {
+        // The redeemer's prize is booked here; the game's own update of it then matches the record.
+        const ProfileValue* gold = ValueOf(*redeemer, "gold");
+        const int64_t before = gold ? std::get<int64_t>(*gold) : 0;
+        const ProfileKey* goldKey = FindProfileKey("gold");
+        m_storage.UpdateClient(redeemer->Id, {{goldKey, Clamp(before + rules.InviteGold, goldKey->Min, goldKey->Max, nullptr)},
+                                              {FindProfileKey("inv_redeem"), true}});
+    }
     auto after = m_storage.LoadClientByNo(*no);
     const ProfileValue* count = after ? ValueOf(*after, "inv_cnt") : nullptr;
     json o = {{"client_no", std::to_string(*no)}, {"inv_cnt", count ? std::get<int64_t>(*count) : 0}};
@@ -593,6 +704,29 @@ Reply Api::GameOver(const ApiRequest& r) {
     if (!c) return TextReply(200, "none");
     if (auto refused = RefuseKey(r, *c)) return *refused;
     if (c->Locked) return TextReply(200, "locked");
+    if (m_settings.Rules.Known) {
+        // The boards show only what the record itself holds.
+        std::vector<Refusal> refused;
+        auto atMost = [&](const char* key, int64_t sent) {
+            const ProfileValue* v = ValueOf(*c, key);
+            const int64_t stored = v && std::get_if<int64_t>(v) ? std::get<int64_t>(*v) : 0;
+            if (sent > stored)
+                refused.push_back({key, std::to_string(sent) + " is above the record's " + std::to_string(stored)});
+        };
+        atMost("trophy", g.Trophy);
+        atMost("wave", g.Wave);
+        atMost("xp", g.Xp);
+        atMost("mm_score", g.MmScore);
+        const ProfileValue* trophy = ValueOf(*c, "trophy");
+        const int64_t league = LeagueCategory(m_settings.Rules, trophy ? std::get<int64_t>(*trophy) : 0);
+        if (g.LeagueNo > league)
+            refused.push_back({"league_no", std::to_string(g.LeagueNo) + " is above the record's league " +
+                                                std::to_string(league)});
+        if (!refused.empty()) {
+            LogRefusals(refused, c->No, "game-over");
+            return TextReply(422, "refused: the game-over record names more than the profile holds");
+        }
+    }
     if (!m_storage.RecordGameOver(g)) return TextReply(200, "none");
     return TextReply(200, "ok");
 }

@@ -3,12 +3,14 @@
 // path split into segments. Every value is checked before anything is stored;
 // a bad one gets 400 with the reason as the body.
 #include "server/ClientKeys.h"
+#include "server/EconomyRules.h"
 #include "server/FileStore.h"
 #include "server/RateLimiter.h"
 #include "server/RestoreGuard.h"
 #include "server/Storage.h"
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -37,6 +39,10 @@ struct ApiSettings {
     std::chrono::seconds InviteTargetWindow{24 * 3600};
     /// The secret the records' keys derive from (at least 32 bytes); empty: a random one for this run.
     std::string KeySecret;
+    /// What one operation of the game can pay; unknown rules check only the keys' ranges.
+    EconomyRules Rules;
+    /// One line per refused value (the request log's sink); no key or save code goes in.
+    std::function<void(std::string_view line)> Log;
 };
 
 /// One request as the HTTP front hands it over.
@@ -90,6 +96,10 @@ private:
     Reply Debug(const ApiRequest& r);
     /// 403 unless the request carries the record's key.
     std::optional<Reply> RefuseKey(const ApiRequest& r, const StoredClient& c) const;
+    /// How many operations a write on record `id` may carry now, and marks this write's time.
+    int64_t OperationsNow(const std::string& id);
+    /// Logs each refusal as one line: "refused {what} of player {no}: {reason}".
+    void LogRefusals(const std::vector<Refusal>& refused, int64_t playerNo, std::string_view what) const;
 
     Storage& m_storage;
     const FileStore& m_files;

@@ -84,10 +84,21 @@ std::string Printable(std::string_view s) {
 
 struct GameServer::Impl {
     Impl(Storage& storage, const FileStore& files, GameServerSettings s)
-        : storage(storage), files(files), settings(std::move(s)), api(storage, files, settings.Api),
+        : storage(storage), files(files), settings(std::move(s)), api(storage, files, WithLog(settings)),
           front(FrontSettings(settings), [this](const FrontRequest& r) { return Serve(r); }) {
         faults = settings.InitialFaults;
         projectLower = Lower(settings.Project);
+    }
+
+    /// The request handlers log their refusals to the request log.
+    ApiSettings WithLog(const GameServerSettings& s) {
+        ApiSettings a = s.Api;
+        if (!a.Log && s.RequestLog)
+            a.Log = [this](std::string_view line) {
+                std::lock_guard lock(logMutex);
+                settings.RequestLog(line);
+            };
+        return a;
     }
 
     static HttpFrontSettings FrontSettings(const GameServerSettings& s) {

@@ -1,11 +1,13 @@
 // airfight-server: the reference game server.
 #include "server/ClientKeys.h"
+#include "server/EconomyRules.h"
 #include "server/FileStore.h"
 #include "server/GameServer.h"
 #include "server/ServerOptions.h"
 #include "server/PgStorage.h"
 #include "server/SqliteStorage.h"
 
+#include "core/CommonDB.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Overrides.h"
@@ -81,6 +83,20 @@ int main(int argc, char** argv) {
         if (!ec) options.ExtraFilesDir = (exe.parent_path().parent_path() / "data").string();
     }
     server::FileStore files(options.FilesDir, options.ExtraFilesDir);
+
+    // The caps on what a profile write may add come from the common database the game downloads.
+    std::string dbProblem = "missing";
+    try {
+        if (auto db = files.Read(options.Server.Api.DbName); db && CommonDB::LoadInfo(db->Bytes))
+            options.Server.Api.Rules = server::RulesFromCommonDB();
+        else if (db)
+            dbProblem = "unreadable";
+    } catch (const std::exception& e) {
+        dbProblem = e.what();
+    }
+    if (!options.Server.Api.Rules.Known)
+        std::fprintf(stderr, "airfight-server: common database %s: %s; balances are checked only against their ranges\n",
+                     options.Server.Api.DbName.c_str(), dbProblem.c_str());
 
     // The keys must stay the same across restarts, or a restore would hand out a new one.
     std::string keyFile = options.KeyFile;

@@ -33,6 +33,10 @@ protected:
         PacketManager::Clear();
         PacketManager::Now = [] { return kNow; };
         PacketManager::ShowToast = [this](Dic key) { toasts.push_back(key); };
+        PacketManager::ShowToastValue = [this](Dic key, int value) {
+            toasts.push_back(key);
+            toastValues.push_back(value);
+        };
         c = &Profile();
         c->gold = 1000;
         c->money = 100000;
@@ -41,6 +45,7 @@ protected:
     void TearDown() override {
         PacketManager::Now = nullptr;
         PacketManager::ShowToast = nullptr;
+        PacketManager::ShowToastValue = nullptr;
         PacketManager::Clear();
         NetFixture::TearDown();
     }
@@ -51,6 +56,8 @@ protected:
     }
     GameClient* c = nullptr;
     std::vector<Dic> toasts;
+    /// The numbers put into the toasts that show one.
+    std::vector<int> toastValues;
 };
 
 TEST_F(Economy, EachOperationChangesTheProfileAndSendsItsKeys) {
@@ -91,6 +98,8 @@ TEST_F(Economy, EachOperationChangesTheProfileAndSendsItsKeys) {
          [](GameClient& p) { return p.energy_time.Val() == kNow - 8 * 900; }, {"energy_time", "gold"}},
         {"MissionStart", [] { PacketManager::MissionStart(); },
          [](GameClient& p) { return p.energy_time.Val() == kNow - 8 * 900 + 900; }, {"energy_time"}},
+        {"ShopAdReward", [] { PacketManager::ShopAdReward(ADReason::SpinWheel, 3, 4); },
+         [](GameClient& p) { return p.ammo_data[3].Ammo.Val() == 4; }, {"gold", "money", "ammo_data"}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -221,5 +230,157 @@ TEST_F(Economy, GiftCodePaysOnceInAnyLetterCase) {
     PacketManager::ShopGiftRedeem("not-the-code");
     EXPECT_EQ(c->gold.Val(), CommonDB::GiftGold.Val());
     EXPECT_EQ(toasts, (std::vector<Dic>{Dic::gift_success, Dic::gift_used, Dic::gift_incorrect}));
+    EXPECT_EQ(toastValues, std::vector<int>{CommonDB::GiftGold.Val()}) << "the success names the gold";
     EXPECT_EQ(SentKeys(), (std::set<std::string>{"gold", "gift_code"}));
+}
+
+TEST_F(Economy, WheelPrizesGoWhereTheirKindSaysAndOnlyForTheWheel) {
+    struct Case {
+        ADReason reason;
+        int kind, amount;
+        int gold, money, ammo3;
+    } cases[] = {
+        {ADReason::SpinWheel, -2, 5, 1005, 100000, 10},
+        {ADReason::SpinWheel, -1, 400, 1000, 100400, 10},
+        {ADReason::SpinWheel, 3, 4, 1000, 100000, 14},
+        {ADReason::Energy, -2, 5, 1000, 100000, 10},
+        {ADReason::SpinWheel, 999, 5, 1000, 100000, 10},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.kind);
+        c->gold = 1000;
+        c->money = 100000;
+        c->ammo_data[3].Ammo = 10;
+        PacketManager::Clear();
+        PacketManager::ShopAdReward(k.reason, k.kind, k.amount);
+        EXPECT_EQ(c->gold.Val(), k.gold);
+        EXPECT_EQ(c->money.Val(), k.money);
+        EXPECT_EQ(c->ammo_data[3].Ammo.Val(), k.ammo3);
+        EXPECT_EQ(SentKeys(), (std::set<std::string>{"gold", "money", "ammo_data"}));
+    }
+    PacketManager::Clear();
+    PacketManager::ShopAdFinished(ADSystem::UnityAds);
+    EXPECT_TRUE(PacketManager::PacketQueue.empty());
+}
+
+TEST_F(Economy, InviteIsCheckedOnTheDeviceFirstAndPaysOnlyWhenTheServerAgreed) {
+    GameClient::SetMainNo(4242);
+    c->gold = 0;
+    c->inv_redeem = false;
+    // Refused on the device: nothing goes out.
+    PacketManager::ShopInvRedeem(-1);
+    PacketManager::ShopInvRedeem(4242);
+    EXPECT_TRUE(PacketManager::PacketQueue.empty()) << "the player's own number never reaches the server";
+    EXPECT_EQ(toasts, (std::vector<Dic>{Dic::inv_incorrect_id, Dic::inv_my_code}));
+
+    struct Case {
+        PacketReply reply;
+        int gold;
+        bool redeemed;
+        std::vector<Dic> toasts;
+    } cases[] = {
+        {std::nullopt, 0, false, {}}, // refused, limited or lost: no prize
+        {std::string("none"), 0, false, {Dic::inv_incorrect_id}},
+        {std::string(R"({"client_no":"77","inv_cnt":1})"), CommonDB::InviteRedeemGold.Val(), true, {Dic::inv_success}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.reply.value_or("(no reply)"));
+        toasts.clear();
+        c->gold = 0;
+        PacketManager::Clear();
+        PacketManager::ShopInvRedeem(77);
+        ASSERT_EQ(PacketManager::PacketQueue.size(), 1u);
+        const Packet sent = PacketManager::PacketQueue.back();
+        EXPECT_EQ(sent.Url, "client_inv/77/" + std::to_string(CommonDB::InviteRedeemGold.Val()));
+        PacketManager::Clear();
+        sent.Callback(k.reply);
+        EXPECT_EQ(c->gold.Val(), k.gold);
+        EXPECT_EQ(c->inv_redeem, k.redeemed);
+        EXPECT_EQ(toasts, k.toasts);
+        if (k.redeemed) {
+            EXPECT_EQ(SentKeys(), (std::set<std::string>{"gold", "inv_redeem"}));
+        } else {
+            EXPECT_TRUE(PacketManager::PacketQueue.empty());
+        }
+    }
+    EXPECT_EQ(toastValues, std::vector<int>{CommonDB::InviteRedeemGold.Val()}) << "the success names the gold";
+    toasts.clear();
+    PacketManager::Clear();
+    PacketManager::ShopInvRedeem(78);
+    EXPECT_TRUE(PacketManager::PacketQueue.empty());
+    EXPECT_EQ(toasts, (std::vector<Dic>{Dic::inv_used_before}));
+}
+
+TEST_F(Economy, LaterChangesSetOrAddByTheirType) {
+    struct Case {
+        const char* set;
+        const char* add;
+        int gold;
+        std::string name;
+        int xp;
+    } cases[] = {
+        {"", R"({"gold":"int$50","name":"string$Ace"})", 1050, "Ace", 7},
+        {R"({"gold":"int$50","name":"string$Ace"})", "", 50, "Ace", 7},
+        // Set first, then add; quotes inside a value are dropped; unknown keys and types are skipped.
+        {R"({"gold":"int$\"200\"","nokey":"int$5"})", R"({"gold":"int$-20","xp":"bool$1"})", 180, "Me",
+         7},
+        {"", R"({"xp":"float$2"})", 1000, "Me", 9},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.set) + " | " + k.add);
+        c->gold = 1000;
+        c->name = "Me";
+        c->xp = 7;
+        c->UpdateMongoClient();
+        PacketManager::LaterCalc(k.set, false);
+        PacketManager::LaterCalc(k.add, true);
+        ASSERT_TRUE(c->UpdateLocalClient());
+        EXPECT_EQ(c->gold.Val(), k.gold);
+        EXPECT_EQ(c->name, k.name);
+        EXPECT_EQ(c->xp.Val(), k.xp);
+    }
+}
+
+TEST_F(Economy, LaterReplyAppliesBothObjectsAndSendsTheWholeProfile) {
+    int lockedShown = 0;
+    PacketManager::OnAccountLocked = [&] { ++lockedShown; };
+    struct Case {
+        PacketReply reply;
+        int gold;
+        bool sent;
+        int locked;
+    } cases[] = {
+        {std::nullopt, 1000, false, 0},
+        {std::string("none"), 1000, false, 0},
+        {std::string("locked"), 1000, false, 1},
+        {std::string(R"({"later_set":"","later_add":"","later_support":""})"), 1000, false, 0},
+        {std::string(R"({"later_set":"{\"gold\":\"int$10\"}","later_add":"{\"gold\":\"int$5\"}","later_support":""})"),
+         15, true, 0},
+        {std::string(R"({"later_set":"{\"gold\":\"int$10\"}","later_add":"{broken","later_support":""})"), 1000, false,
+         0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.reply.value_or("(no reply)"));
+        c->gold = 1000;
+        lockedShown = 0;
+        PacketManager::Clear();
+        PacketManager::ClientLaterUpdate();
+        ASSERT_EQ(PacketManager::PacketQueue.size(), 1u);
+        const Packet ask = PacketManager::PacketQueue.back();
+        EXPECT_EQ(ask.Url, "later/");
+        EXPECT_TRUE(ask.AppendsOwnId);
+        PacketManager::Clear();
+        try {
+            ask.Callback(k.reply);
+        } catch (const std::exception&) {
+            // The queue logs a handler's error; nothing may have changed.
+        }
+        EXPECT_EQ(c->gold.Val(), k.gold);
+        EXPECT_EQ(lockedShown, k.locked);
+        ASSERT_EQ(PacketManager::PacketQueue.size(), k.sent ? 1u : 0u);
+        if (k.sent) {
+            EXPECT_EQ(KeysOf(PacketManager::PacketQueue.back()).size(), c->MongoClient.Size()) << "every key";
+        }
+    }
+    PacketManager::OnAccountLocked = nullptr;
 }

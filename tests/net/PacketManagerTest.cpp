@@ -2,6 +2,8 @@
 // queue's handling of a server that is down, slow, failing or talking nonsense.
 #include "tests/net/NetFixture.h"
 
+#include "server/EconomyRules.h"
+
 #include "core/GameClient.h"
 #include "core/VeltraDebug.h"
 #include "engine/Prefs.h"
@@ -407,4 +409,37 @@ TEST(PacketIds, AreFreshRandomHex) {
     EXPECT_EQ(a.size(), 32u);
     EXPECT_NE(a, b);
     EXPECT_EQ(a.find_first_not_of("0123456789abcdef"), std::string::npos);
+}
+
+TEST_F(Queue, RefusedAmountGoesOutOnceAndTheRestOfTheProfileAndQueueGoOn) {
+    GameClient& me = Profile();
+    StopServer();
+    m_settings.Api.Rules = server::RulesFromCommonDB();
+    ASSERT_TRUE(m_settings.Api.Rules.Known);
+    StartServer();
+    me.gold = 100;
+    CreateAccount();
+
+    // A forged balance with an honest name, and an honest update behind it.
+    me.gold = 100 + 1'000'000;
+    me.name = "Zed";
+    PacketManager::ClientUpdate(std::vector<std::string>{"gold", "name"});
+    me.xp = 5;
+    Outcome behind;
+    PacketManager::ClientUpdate(behind.Record(), {"xp"});
+    ASSERT_TRUE(Drain());
+    EXPECT_EQ(ServerRequests("PUT /api/airfight/client_id/" + GameClient::MainId() + " 422"), 1) << "never sent again";
+    EXPECT_EQ(behind.calls, 1);
+    EXPECT_TRUE(behind.reply.has_value());
+    EXPECT_TRUE(Logged("code[422]"));
+    EXPECT_TRUE(Logged("refused: gold"));
+    EXPECT_EQ(noConnection, 0);
+    EXPECT_EQ(me.gold.Val(), 100 + 1'000'000) << "the device keeps its own copy";
+
+    auto loaded = std::make_shared<GameClient>(false);
+    PacketManager::ClientLoad(GameClient::MainId(), loaded, {});
+    ASSERT_TRUE(Drain());
+    EXPECT_EQ(loaded->gold.Val(), 100);
+    EXPECT_EQ(loaded->name, "Zed");
+    EXPECT_EQ(loaded->xp.Val(), 5);
 }

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <thread>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 using platform::HttpResponse;
@@ -219,4 +220,46 @@ TEST_F(ServerProcessTest, TermFinishesTheRequestUnderWayThenExits) {
     EXPECT_EQ(got.rfind("HTTP/1.1 200", 0), 0u) << got;
     EXPECT_NE(got.find("client_key"), std::string::npos);
     EXPECT_NE(got.find("Connection: close"), std::string::npos);
+}
+
+// The process reads its caps from the common database it serves, and says so when it has none.
+TEST_F(ServerProcessTest, ReadsItsCapsFromTheServedDatabase) {
+    const char* source = std::getenv("AIRFIGHT_SOURCE_DIR");
+    std::ifstream in(std::string(source ? source : ".") + "/data/commondb.txt", std::ios::binary);
+    if (!in) GTEST_SKIP() << "no data folder";
+    const std::string db((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto put = [&](int port, const std::string& action, const std::string& body, const std::string& key = {}) {
+        platform::HttpRequest r;
+        r.Method = platform::HttpMethod::Put;
+        r.Url = "http://127.0.0.1:" + std::to_string(port) + "/api/airfight/" + action + "?p=80";
+        r.Body = body;
+        if (!key.empty()) r.Headers = {{"X-Client-Key", key}};
+        return Await(r);
+    };
+    struct Case {
+        bool withDatabase;
+        int status;
+    } cases[] = {{true, 422}, {false, 200}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.withDatabase ? "with its database" : "without one");
+        const std::vector<std::string> args = Args({});
+        if (k.withDatabase) m_dir.Write("files/CommonDB.info", db);
+        std::filesystem::remove(m_dir.Path() + "/server.log");
+        GameServerProcess p(args, m_dir.Path() + "/server.log");
+        ASSERT_GT(p.port(), 0);
+        const auto made = nlohmann::json::parse(put(p.port(), "client", R"({"gold":20})").Body, nullptr, false);
+        ASSERT_TRUE(made.is_object());
+        HttpResponse r = put(p.port(), "client_id/" + made["client_id"].get<std::string>(), R"({"gold":900000})",
+                             made["client_key"]);
+        EXPECT_EQ(r.Status, k.status) << r.Body;
+        Stop(p);
+        const std::string log = Log();
+        EXPECT_EQ(log.find("refused update gold of player " + made["client_no"].get<std::string>() + ": grew by 899980") !=
+                      std::string::npos,
+                  k.withDatabase)
+            << log;
+        EXPECT_EQ(log.find("balances are checked only against their ranges") != std::string::npos, !k.withDatabase)
+            << log;
+        EXPECT_EQ(log.find(made["client_key"].get<std::string>()), std::string::npos) << "no key in the log";
+    }
 }
