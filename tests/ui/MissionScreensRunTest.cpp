@@ -54,13 +54,15 @@ protected:
         return reply;
     }
 
-    /// A player with a finished game on the server, so the leaderboards rank it.
-    void AddRankedPlayer(const std::string& name, int trophy, int wave) {
-        nlohmann::json made = nlohmann::json::parse(Put("client", nlohmann::json{{"name", name}}.dump()), nullptr, false);
+    /// A player with a finished game on the server, so the leaderboards rank it. The
+    /// record holds what its game-over names (the server refuses more), `league` is its league's category.
+    void AddRankedPlayer(const std::string& name, int trophy, int wave, int league) {
+        const nlohmann::json profile = {{"name", name}, {"trophy", trophy}, {"wave", wave}, {"avatar_no", 3}};
+        nlohmann::json made = nlohmann::json::parse(Put("client", profile.dump()), nullptr, false);
         ASSERT_TRUE(made.is_object() && made.contains("client_id")) << made.dump();
         const std::string id = made["client_id"];
-        const nlohmann::json over = {{"_id", id},     {"name", name}, {"trophy", trophy},  {"mm_score", 1},
-                                     {"wave", wave},  {"xp", 0},      {"league_no", 2},    {"avatar_no", 3}};
+        const nlohmann::json over = {{"_id", id},     {"name", name}, {"trophy", trophy},  {"mm_score", 0},
+                                     {"wave", wave},  {"xp", 0},      {"league_no", league}, {"avatar_no", 3}};
         ASSERT_EQ(Put("game_over", over.dump(), made.value("client_key", std::string())), "ok");
     }
 
@@ -90,18 +92,19 @@ protected:
 TEST_F(MissionScreensRun, TheLeaderboardsAreFilledFromTheServer) {
     StartServer();
     if (IsSkipped()) return;
-    AddRankedPlayer("Ace", 900, 3);
-    AddRankedPlayer("Rook", 40, 17);
+    AddRankedPlayer("Ace", 900, 3, 1);
+    AddRankedPlayer("Rook", 40, 17, 0);
     struct Case {
         const char* board;
         const char* clicks;
         const char* first;
         const char* firstScore;
         const char* second;
+        const char* firstLeague;
     };
     const Case cases[] = {
-        {"LeaderBoard", "", "Ace", "900", "Rook"},
-        {"TopWave", "9 click _UIRoot/Popups/Ranking/Main/Box/WaveTab\n", "Rook", "17", "Ace"},
+        {"LeaderBoard", "", "Ace", "900", "Rook", "Rank 1"},
+        {"TopWave", "9 click _UIRoot/Popups/Ranking/Main/Box/WaveTab\n", "Rook", "17", "Ace", "Rank 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.board);
@@ -115,7 +118,7 @@ TEST_F(MissionScreensRun, TheLeaderboardsAreFilledFromTheServer) {
         const std::string rows = std::string("_UIRoot/Popups/Ranking/Main/Box/") + c.board + "/List/Content/";
         EXPECT_NE(DumpLine(r.out, rows + "Row0/Name").find(std::string("\"") + c.first + "\""), std::string::npos) << r.out;
         EXPECT_NE(DumpLine(r.out, rows + "Row0/Score").find(std::string("\"") + c.firstScore + "\""), std::string::npos);
-        EXPECT_NE(DumpLine(r.out, rows + "Row0/League").find("\"Rank 2\""), std::string::npos);
+        EXPECT_NE(DumpLine(r.out, rows + "Row0/League").find(std::string("\"") + c.firstLeague + "\""), std::string::npos);
         EXPECT_NE(DumpLine(r.out, rows + "Row0/Avatar").find("\"Pilot 3\""), std::string::npos);
         EXPECT_NE(DumpLine(r.out, rows + "Row1/Name").find(std::string("\"") + c.second + "\""), std::string::npos);
         EXPECT_EQ(DumpLine(r.out, rows + "Row0/Waiting"), "") << "a filled row's spinner is gone";
@@ -169,8 +172,8 @@ std::string StoredProfileWithTrophies(int trophy) {
 TEST_F(MissionScreensRun, EveryScreenIsPicturedWideAndSquareInEnglishAndPersian) {
     StartServer();
     if (IsSkipped()) return;
-    AddRankedPlayer("Ace", 900, 3);
-    AddRankedPlayer("Rook", 40, 17);
+    AddRankedPlayer("Ace", 900, 3, 1);
+    AddRankedPlayer("Rook", 40, 17, 0);
     const std::string outDir = testing_support::BinaryPath("") + "../test-output/missions";
     std::filesystem::create_directories(outDir);
     const std::string start = "7 click _UIRoot/Sections/Home/Bottom/Start\n";
