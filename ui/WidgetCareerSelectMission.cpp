@@ -29,7 +29,10 @@ void WidgetCareerSelectMission::Update() {
 }
 
 void WidgetCareerSelectMission::btnFlightSchool_Clicked() {
-    GUIManager::GoToSection(SECTION::LoadScene, engine::Format("0#{0}#0", {engine::Arg(FlightSchoolMission)}));
+    GUIManager::GoToSection(SECTION::LoadScene,
+                            engine::Format("0#{0}#0", {engine::Arg(FlightSchoolMission)}));
 }
 
-void WidgetCareerSelectMission::btnInfo_Clicked() { GUIManager::ShowPopupMessage(POPUP::StoyInfo, ""); }
+void WidgetCareerSelectMission::btnInfo_Clicked() {
+    GUIManager::ShowPopupMessage(POPUP::StoyInfo, "");
+}

@@ -27,13 +27,17 @@ const CommonDB::MissionData* Mission(int no) {
     return &CommonDB::EndlessMissions[static_cast<size_t>(no)];
 }
 
-int ToInt(const std::string& s) { return std::atoi(s.c_str()); }
+int ToInt(const std::string& s) {
+    return std::atoi(s.c_str());
+}
 
 void SetActive(const engine::Handle<engine::GameObject>& g, bool on) {
     if (g && g->activeSelf() != on) g->SetActive(on);
 }
 
-WidgetEndlessSelectMission* Map() { return GUIManager::Section<WidgetEndlessSelectMission>(); }
+WidgetEndlessSelectMission* Map() {
+    return GUIManager::Section<WidgetEndlessSelectMission>();
+}
 
 } // namespace
 
@@ -59,11 +63,13 @@ void WidgetEndlessInfo::SetData(const std::string& serializedData) {
     const CommonDB::MissionData* m = Mission(MissionNo);
     WidgetEndlessSelectMission* map = Map();
     if (map && map->MissionIndicator)
-        map->MissionIndicator->PlaceAt({static_cast<float>(ToInt(DataField(1))), static_cast<float>(ToInt(DataField(2)))});
+        map->MissionIndicator->PlaceAt(
+            {static_cast<float>(ToInt(DataField(1))), static_cast<float>(ToInt(DataField(2)))});
     if (engine::ui::Label* l = lblName.Get()) l->text = m ? m->Name : std::string();
     for (auto* h : {&lblDescription, &lblUnlockText})
         if (engine::ui::Label* l = h->Get()) ui::kit::Wrapping(l);
-    if (engine::ui::Label* l = lblDescription.Get()) l->text = m ? GameDic::db(m->Description) : std::string();
+    if (engine::ui::Label* l = lblDescription.Get())
+        l->text = m ? GameDic::db(m->Description) : std::string();
     if (engine::ui::Sprite* s = sprSplash.Get()) s->color = SplashTint(MissionNo);
     if (engine::ui::ProgressBar* b = prgStars.Get()) b->value = m ? m->Stars : 0;
     if (engine::ui::Label* l = lblPrize.Get()) l->text = Format("{0:N0}", {Arg(m ? m->Prize.Val() : 0)});
@@ -79,7 +85,8 @@ void WidgetEndlessInfo::SetData(const std::string& serializedData) {
 }
 
 void WidgetEndlessInfo::Hide() {
-    if (WidgetEndlessSelectMission* map = Map(); map && GUIManager::CurrentSection == SECTION::SelectMissionEndless)
+    if (WidgetEndlessSelectMission* map = Map();
+        map && GUIManager::CurrentSection == SECTION::SelectMissionEndless)
         map->ShowGlows(true);
     MenuWidget::Hide();
 }
@@ -124,4 +131,6 @@ void WidgetEndlessInfo::btnUnlockSooner_Clicked() {
     }
 }
 
-void WidgetEndlessInfo::btnClose_Clicked() { GUIManager::GoBacK(); }
+void WidgetEndlessInfo::btnClose_Clicked() {
+    GUIManager::GoBacK();
+}

@@ -31,8 +31,10 @@ int MissionLevel(const GameClient& c, int no) {
 template <typename T> void SetActive(const engine::Handle<T>& h, bool on) {
     if (T* p = h.Get()) {
         engine::GameObject* go = nullptr;
-        if constexpr (std::is_same_v<T, engine::GameObject>) go = p;
-        else go = p->gameObject();
+        if constexpr (std::is_same_v<T, engine::GameObject>)
+            go = p;
+        else
+            go = p->gameObject();
         if (go->activeSelf() != on) go->SetActive(on);
     }
 }
@@ -45,7 +47,8 @@ void GUIMissionIcon::Init() {
     GameClient* c = MenuLinks::Profile();
     const CommonDB::MissionData* m = Mission(MissionNo);
     EnoughScore = c && m && (MissionLevel(*c, MissionNo) > 0 || c->trophy.Val() >= m->Score.Val());
-    if (engine::ui::Sprite* s = sprDot.Get()) s->spriteName = EnoughScore ? "icon Mission Dot Yellow" : "icon Mission Dot Red";
+    if (engine::ui::Sprite* s = sprDot.Get())
+        s->spriteName = EnoughScore ? "icon Mission Dot Yellow" : "icon Mission Dot Red";
 }
 
 void GUIMissionIcon::SetSelected(bool selected) {
@@ -128,7 +131,8 @@ void WidgetEndlessSelectMission::UpdateGUIInfo() {
     for (auto& h : MissionButtons)
         if (GUIMissionButton* b = h.Get()) b->Refresh();
     GameClient* c = MenuLinks::Profile();
-    if (engine::ui::Label* l = lblWaveNo.Get()) l->text = engine::Format("{0:N0}", {engine::Arg(c ? c->wave.Val() : 0)});
+    if (engine::ui::Label* l = lblWaveNo.Get())
+        l->text = engine::Format("{0:N0}", {engine::Arg(c ? c->wave.Val() : 0)});
 }
 
 void WidgetEndlessSelectMission::Update() {
@@ -148,9 +152,10 @@ void WidgetEndlessSelectMission::Select(GUIMissionIcon* icon) {
     if (!icon->IsSelected) ++SelectSounds;
     icon->SetSelected(true);
     const Vector2 p = icon->MapPosition();
-    GUIManager::ShowPopupMessage(POPUP::EndlessInfo, engine::Format("{0}#{1}#{2}", {engine::Arg(icon->MissionNo),
-                                                                                   engine::Arg(static_cast<int>(p.x)),
-                                                                                   engine::Arg(static_cast<int>(p.y))}));
+    GUIManager::ShowPopupMessage(
+        POPUP::EndlessInfo,
+        engine::Format("{0}#{1}#{2}", {engine::Arg(icon->MissionNo), engine::Arg(static_cast<int>(p.x)),
+                                       engine::Arg(static_cast<int>(p.y))}));
 }
 
 void WidgetEndlessSelectMission::User_Taped(engine::Vector3 screenPos) {
@@ -159,7 +164,8 @@ void WidgetEndlessSelectMission::User_Taped(engine::Vector3 screenPos) {
     // Screen pixels to map units from the map's bottom-left corner.
     const engine::ui::Rect r = map->screenRect();
     if (r.width <= 0 || r.height <= 0) return;
-    const Vector2 at((screenPos.x - r.x) / r.width * map->width(), (screenPos.y - r.y) / r.height * map->height());
+    const Vector2 at((screenPos.x - r.x) / r.width * map->width(),
+                     (screenPos.y - r.y) / r.height * map->height());
     const float halfW = MissionIndicator ? MissionIndicator->FramWidth / 2 : 50;
     const float halfH = MissionIndicator ? MissionIndicator->FramHeight / 2 : 50;
     bool hit = false;

@@ -70,7 +70,8 @@ void WidgetOperations::SetData(const std::string& serializedData) {
         if (lamp) lamp->color = colRed;
     TurnGreen = false;
     GameClient* client = MenuLinks::Profile();
-    if (lblMMScore) lblMMScore->text = engine::Format("MM {0}", {engine::Arg(client ? client->mm_score.Val() : 0)});
+    if (lblMMScore)
+        lblMMScore->text = engine::Format("MM {0}", {engine::Arg(client ? client->mm_score.Val() : 0)});
     if (MenuLinks::ConnectRealtime) MenuLinks::ConnectRealtime();
 }
 
@@ -130,4 +131,6 @@ void WidgetOperations::btnPractice_Clicked() {
     GUIManager::GoToSection(SECTION::LoadScene, engine::Format("2#{0}", {engine::Arg(PracticeScene)}));
 }
 
-void WidgetOperations::btnClose_Clicked() { GUIManager::GoBacK(); }
+void WidgetOperations::btnClose_Clicked() {
+    GUIManager::GoBacK();
+}

@@ -25,7 +25,8 @@ void WidgetRankUp::SetData(const std::string& serializedData) {
         effect->SetActive(false);
         effect->SetActive(true);
     }
-    if (engine::ui::Sprite* s = sprIcon.Get()) s->spriteName = Format(GameDic::tr(Dic::rank_icon), {Arg(data.Category.Val())});
+    if (engine::ui::Sprite* s = sprIcon.Get())
+        s->spriteName = Format(GameDic::tr(Dic::rank_icon), {Arg(data.Category.Val())});
     if (engine::ui::Label* l = lblPrize.Get()) l->text = Format("{0:N0}", {Arg(data.PrizeMoney.Val())});
     if (engine::ui::Label* l = lblName.Get()) l->text = data.Name;
     if (PlaySound) PlaySound();
@@ -36,7 +37,9 @@ void WidgetRankUp::Update() {
     if (contMain) contMain->alpha = ShowPercent;
 }
 
-void WidgetRankUp::btnOK_Clicked() { GUIManager::GoBacK(); }
+void WidgetRankUp::btnOK_Clicked() {
+    GUIManager::GoBacK();
+}
 
 void WidgetStoyInfo::SetData(const std::string& serializedData) {
     MenuWidget::SetData(serializedData);
@@ -51,4 +54,6 @@ void WidgetStoyInfo::Update() {
     if (contMain) contMain->alpha = ShowPercent;
 }
 
-void WidgetStoyInfo::btnOK_Clicked() { GUIManager::GoBacK(); }
+void WidgetStoyInfo::btnOK_Clicked() {
+    GUIManager::GoBacK();
+}

@@ -58,14 +58,16 @@ void WidgetRanking::OpenTab(Board board) {
     SetActive(wdgLeagueInfo.Get(), false);
     MarkTab(board == Board::Trophy ? btnTrophyTab.Get() : btnWaveTab.Get());
     StartCoroutine(ScrollToTop(board));
-    PacketManager::LeaderBoard(static_cast<int>(board), [h = engine::Handle<WidgetRanking>(this), board](const PacketReply& r) {
-        if (WidgetRanking* w = h.Get()) w->HandleReply(board, r);
-    });
+    PacketManager::LeaderBoard(static_cast<int>(board),
+                               [h = engine::Handle<WidgetRanking>(this), board](const PacketReply& r) {
+                                   if (WidgetRanking* w = h.Get()) w->HandleReply(board, r);
+                               });
 }
 
 engine::Routine WidgetRanking::ScrollToTop(Board board) {
     co_await engine::WaitForSecondsRealtime(0.1f);
-    if (engine::ui::ScrollView* s = (board == Board::Trophy ? scrLeaderBoard : scrTopWave).Get()) s->SetScrollValue(0);
+    if (engine::ui::ScrollView* s = (board == Board::Trophy ? scrLeaderBoard : scrTopWave).Get())
+        s->SetScrollValue(0);
 }
 
 void WidgetRanking::MarkTab(engine::ui::Sprite* active) {
@@ -82,7 +84,9 @@ void WidgetRanking::btnLeagueInfo_Clicked() {
     SetActive(wdgLeagueInfo.Get(), true);
 }
 
-void WidgetRanking::btnClose_Clicked() { GUIManager::GoBacK(); }
+void WidgetRanking::btnClose_Clicked() {
+    GUIManager::GoBacK();
+}
 
 void WidgetRanking::HandleReply(Board board, const std::optional<std::string>& body) {
     if (!body) return;
@@ -90,7 +94,8 @@ void WidgetRanking::HandleReply(Board board, const std::optional<std::string>& b
     const nlohmann::json reply = nlohmann::json::parse(*body, nullptr, false);
     if (!reply.is_array() || reply.empty() || !reply[0].is_object()) return;
     const int myRank = reply[0].value("myRank", -1);
-    SetText(board == Board::Trophy ? lblMyRankScore : lblMyRankWave, myRank == -1 ? "-" : std::to_string(myRank));
+    SetText(board == Board::Trophy ? lblMyRankScore : lblMyRankWave,
+            myRank == -1 ? "-" : std::to_string(myRank));
     std::vector<engine::Handle<GUITopPlayer>>& rows = board == Board::Trophy ? TopPlayers : TopWaves;
     for (size_t k = 1; k < reply.size(); ++k) {
         if (k - 1 >= rows.size()) return;
@@ -111,7 +116,8 @@ void WidgetRanking::HandleReply(Board board, const std::optional<std::string>& b
         SetText(row->lblName, GUIManager::LangFix(name));
         SetText(row->lblScore, Format("{0:N0}", {Arg(score)}));
         SetText(row->lblLevel, Format("{0:N0}", {Arg(CommonDB::XPtoLevel(xp))}));
-        if (engine::ui::Sprite* s = row->sprLeague.Get()) s->spriteName = Format(GameDic::tr(Dic::rank_icon), {Arg(league)});
+        if (engine::ui::Sprite* s = row->sprLeague.Get())
+            s->spriteName = Format(GameDic::tr(Dic::rank_icon), {Arg(league)});
         if (engine::ui::Sprite* s = row->sprAvatar.Get(); s && avatar != -1)
             s->spriteName = Format(GameDic::tr(Dic::pilot_av), {Arg(avatar)});
         if (row->objWaiting) row->objWaiting->SetActive(false);

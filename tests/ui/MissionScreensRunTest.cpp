@@ -43,10 +43,10 @@ protected:
         platform::HttpHeaders headers;
         if (!key.empty()) headers.emplace_back("X-Client-Key", key);
         std::string reply;
-        platform::Http::Put("http://127.0.0.1:" + std::to_string(server->port()) + "/api/airfight/" + action + "?p=0",
-                            body,
-                            [&](const platform::HttpResponse& r) { reply = r.Ok() ? r.Body : "failed " + r.Error; },
-                            5.0, headers);
+        platform::Http::Put(
+            "http://127.0.0.1:" + std::to_string(server->port()) + "/api/airfight/" + action + "?p=0", body,
+            [&](const platform::HttpResponse& r) { reply = r.Ok() ? r.Body : "failed " + r.Error; }, 5.0,
+            headers);
         for (int i = 0; i < 500 && reply.empty(); ++i) {
             platform::Http::Wait(10);
             platform::Http::Pump();
@@ -61,8 +61,8 @@ protected:
         nlohmann::json made = nlohmann::json::parse(Put("client", profile.dump()), nullptr, false);
         ASSERT_TRUE(made.is_object() && made.contains("client_id")) << made.dump();
         const std::string id = made["client_id"];
-        const nlohmann::json over = {{"_id", id},     {"name", name}, {"trophy", trophy},  {"mm_score", 0},
-                                     {"wave", wave},  {"xp", 0},      {"league_no", league}, {"avatar_no", 3}};
+        const nlohmann::json over = {{"_id", id},    {"name", name}, {"trophy", trophy},    {"mm_score", 0},
+                                     {"wave", wave}, {"xp", 0},      {"league_no", league}, {"avatar_no", 3}};
         ASSERT_EQ(Put("game_over", over.dump(), made.value("client_key", std::string())), "ok");
     }
 
@@ -71,7 +71,8 @@ protected:
         std::ofstream(file) << script;
         std::string args = "--root " + root + " --seed 3 --tag tut_finished=1 --script " + file + " " + extra;
         if (server)
-            args += " --set AppStore.ServerPort=" + std::to_string(server->port()) + " --set AppStore.IpAddress=127.0.0.1";
+            args += " --set AppStore.ServerPort=" + std::to_string(server->port()) +
+                    " --set AppStore.IpAddress=127.0.0.1";
         else
             args += " --offline";
         return RunHeadlessGame(args);
@@ -111,20 +112,27 @@ TEST_F(MissionScreensRun, TheLeaderboardsAreFilledFromTheServer) {
         TempDir root;
         // The first start makes the player's own record; the second opens the ranking.
         ASSERT_EQ(Run(root.path(), "", "--until section=Home --max-seconds 40").status, 0);
-        const GameRun r = Run(root.path(), std::string("7 click _UIRoot/Sections/Home/Right/Ranking\n") + c.clicks,
-                              "--trace section --dump-ui --max-seconds 12");
+        const GameRun r =
+            Run(root.path(), std::string("7 click _UIRoot/Sections/Home/Right/Ranking\n") + c.clicks,
+                "--trace section --dump-ui --max-seconds 12");
         ASSERT_EQ(r.status, 0) << r.out;
         ASSERT_NE(r.out.find("[section] popup Ranking"), std::string::npos) << r.out;
         const std::string rows = std::string("_UIRoot/Popups/Ranking/Main/Box/") + c.board + "/List/Content/";
-        EXPECT_NE(DumpLine(r.out, rows + "Row0/Name").find(std::string("\"") + c.first + "\""), std::string::npos) << r.out;
-        EXPECT_NE(DumpLine(r.out, rows + "Row0/Score").find(std::string("\"") + c.firstScore + "\""), std::string::npos);
-        EXPECT_NE(DumpLine(r.out, rows + "Row0/League").find(std::string("\"") + c.firstLeague + "\""), std::string::npos);
+        EXPECT_NE(DumpLine(r.out, rows + "Row0/Name").find(std::string("\"") + c.first + "\""),
+                  std::string::npos)
+            << r.out;
+        EXPECT_NE(DumpLine(r.out, rows + "Row0/Score").find(std::string("\"") + c.firstScore + "\""),
+                  std::string::npos);
+        EXPECT_NE(DumpLine(r.out, rows + "Row0/League").find(std::string("\"") + c.firstLeague + "\""),
+                  std::string::npos);
         EXPECT_NE(DumpLine(r.out, rows + "Row0/Avatar").find("\"Pilot 3\""), std::string::npos);
-        EXPECT_NE(DumpLine(r.out, rows + "Row1/Name").find(std::string("\"") + c.second + "\""), std::string::npos);
+        EXPECT_NE(DumpLine(r.out, rows + "Row1/Name").find(std::string("\"") + c.second + "\""),
+                  std::string::npos);
         EXPECT_EQ(DumpLine(r.out, rows + "Row0/Waiting"), "") << "a filled row's spinner is gone";
         EXPECT_NE(DumpLine(r.out, rows + "Row2/Waiting"), "") << "a row past the ranked players waits";
         // The player has no finished game yet, so no rank.
-        EXPECT_NE(DumpLine(r.out, std::string("_UIRoot/Popups/Ranking/Main/Box/") + c.board + "/Mine/Rank").find("\"-\""),
+        EXPECT_NE(DumpLine(r.out, std::string("_UIRoot/Popups/Ranking/Main/Box/") + c.board + "/Mine/Rank")
+                      .find("\"-\""),
                   std::string::npos);
     }
 }
@@ -138,8 +146,9 @@ TEST_F(MissionScreensRun, AnEndlessMissionIsStartedFromTheMapForOneEnergy) {
                           "10 click _UIRoot/Popups/EndlessInfo/Main/Box/Start\n",
                           "--trace section,scene --dump-profile --max-seconds 14");
     ASSERT_EQ(r.status, 0) << r.out;
-    for (const char* step : {"[section] popup Operations", "[section] SelectMissionEndless", "[section] popup EndlessInfo",
-                             "[section] close EndlessInfo", "[section] LoadScene", "[scene] load Level 3"})
+    for (const char* step :
+         {"[section] popup Operations", "[section] SelectMissionEndless", "[section] popup EndlessInfo",
+          "[section] close EndlessInfo", "[section] LoadScene", "[scene] load Level 3"})
         EXPECT_NE(r.out.find(step), std::string::npos) << step << "\n" << r.out;
     std::smatch m;
     ASSERT_TRUE(std::regex_search(r.out, m, std::regex("\"energy_time\":(-?[0-9]+)"))) << r.out;
@@ -154,18 +163,23 @@ TEST_F(MissionScreensRun, AnEndlessMissionIsStartedFromTheMapForOneEnergy) {
 /// A new profile's text with these trophies, enciphered as the game stores it.
 std::string StoredProfileWithTrophies(int trophy) {
     TempDir root;
-    GameRun r = RunHeadlessGame("--root " + root.path() + " --offline --seed 3 --tag tut_finished=1 --dump-profile --max-seconds 6");
+    GameRun r = RunHeadlessGame("--root " + root.path() +
+                                " --offline --seed 3 --tag tut_finished=1 --dump-profile --max-seconds 6");
     const size_t at = r.out.find("profile - ");
     if (at == std::string::npos) return "";
     std::string json = r.out.substr(at + 10, r.out.find('\n', at) - at - 10);
     json = std::regex_replace(json, std::regex("\"trophy\":[0-9]+"), "\"trophy\":" + std::to_string(trophy));
     std::string out;
-    if (FILE* p = popen((testing_support::BinaryPath("airfight-tool") + " cipher enc '" + json + "' 2>/dev/null").c_str(), "r")) {
+    if (FILE* p = popen(
+            (testing_support::BinaryPath("airfight-tool") + " cipher enc '" + json + "' 2>/dev/null").c_str(),
+            "r")) {
         char buf[4096];
-        for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+        for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;)
+            out.append(buf, n);
         pclose(p);
     }
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
+        out.pop_back();
     return out;
 }
 
@@ -193,16 +207,22 @@ TEST_F(MissionScreensRun, EveryScreenIsPicturedWideAndSquareInEnglishAndPersian)
     const Screen screens[] = {
         {"operations", start + "8 screenshot\n", ""},
         {"ranking", "20 click _UIRoot/Sections/Home/Right/Ranking\n24 screenshot\n", "", true},
-        {"ranking-waves", "20 click _UIRoot/Sections/Home/Right/Ranking\n21 click _UIRoot/Popups/Ranking/Main/Box/WaveTab\n"
-                          "24 screenshot\n", "", true},
-        {"ranking-leagues", "20 click _UIRoot/Sections/Home/Right/Ranking\n"
-                            "21 click _UIRoot/Popups/Ranking/Main/Box/LeagueInfo\n22 screenshot\n", "", true},
+        {"ranking-waves",
+         "20 click _UIRoot/Sections/Home/Right/Ranking\n21 click _UIRoot/Popups/Ranking/Main/Box/WaveTab\n"
+         "24 screenshot\n",
+         "", true},
+        {"ranking-leagues",
+         "20 click _UIRoot/Sections/Home/Right/Ranking\n"
+         "21 click _UIRoot/Popups/Ranking/Main/Box/LeagueInfo\n22 screenshot\n",
+         "", true},
         {"endless-map", toMap + "9.5 screenshot\n", ""},
         {"endless-info", toMap + list + "Mission1\n10 screenshot\n", ""},
         {"endless-info-locked", toMap + list + "Mission5\n10 screenshot\n", ""},
         {"career", toCareer + "9 screenshot\n", ""},
-        {"story-info", toCareer + "9 click _UIRoot/Sections/SelectMissionCareer/Main/Card/Info\n10 screenshot\n", ""},
-        {"rank-up", toCareer + "9 click _UIRoot/Sections/SelectMissionCareer/Main/Card/FlightSchool\n55 screenshot\n",
+        {"story-info",
+         toCareer + "9 click _UIRoot/Sections/SelectMissionCareer/Main/Card/Info\n10 screenshot\n", ""},
+        {"rank-up",
+         toCareer + "9 click _UIRoot/Sections/SelectMissionCareer/Main/Card/FlightSchool\n55 screenshot\n",
          "--autopilot --prefs s:ClientData=" + rankUpProfile},
     };
     struct Shape {
@@ -220,16 +240,18 @@ TEST_F(MissionScreensRun, EveryScreenIsPicturedWideAndSquareInEnglishAndPersian)
             std::filesystem::remove(png);
             const std::string file = root.path() + "/script.txt";
             std::ofstream(file) << s.script;
-            const std::string cmd = "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 " +
-                                    testing_support::BinaryPath("airfight") + " --root " + root.path() +
-                                    " --seed 3 --tag tut_finished=1 " +
-                                    (s.online ? "--set AppStore.ServerPort=" + std::to_string(server->port()) +
-                                                    " --set AppStore.IpAddress=127.0.0.1 "
-                                              : std::string("--offline ")) +
-                                    shape.args + " " + s.extra + " --script " + file + " --screenshot " + png +
-                                    " --at 100000 >/dev/null 2>&1";
+            const std::string cmd =
+                "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 " +
+                testing_support::BinaryPath("airfight") + " --root " + root.path() +
+                " --seed 3 --tag tut_finished=1 " +
+                (s.online ? "--set AppStore.ServerPort=" + std::to_string(server->port()) +
+                                " --set AppStore.IpAddress=127.0.0.1 "
+                          : std::string("--offline ")) +
+                shape.args + " " + s.extra + " --script " + file + " --screenshot " + png +
+                " --at 100000 >/dev/null 2>&1";
             const int status = std::system(cmd.c_str());
-            if (status != 0 && !std::filesystem::exists(png)) GTEST_SKIP() << "no offscreen GL here (" << png << ")";
+            if (status != 0 && !std::filesystem::exists(png))
+                GTEST_SKIP() << "no offscreen GL here (" << png << ")";
             ASSERT_TRUE(std::filesystem::exists(png)) << png;
             EXPECT_GT(std::filesystem::file_size(png), 100000u) << "a real picture, not a flat one: " << png;
         }

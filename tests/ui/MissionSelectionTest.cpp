@@ -56,7 +56,8 @@ protected:
     std::string LoadData() {
         if (GUIManager::CurrentSection != SECTION::LoadScene) return "";
         std::string joined;
-        for (const std::string& f : load()->widgetData) joined += (joined.empty() ? "" : "#") + f;
+        for (const std::string& f : load()->widgetData)
+            joined += (joined.empty() ? "" : "#") + f;
         return joined;
     }
     bool Open(MenuWidget* w) { return w && w->gameObject()->activeSelf() && w->LastStateIsShow; }
@@ -93,7 +94,8 @@ TEST_F(MissionSelection, OperationButtonsLeadWhereTheirOperationGoes) {
         GUIManager::ShowPopupMessage(POPUP::Operations, "");
         Settle();
         ASSERT_TRUE(Open(operations()));
-        c.operation < 0 ? operations()->btnPractice_Clicked() : operations()->btnOperation_Clicked(c.operation);
+        c.operation < 0 ? operations()->btnPractice_Clicked()
+                        : operations()->btnOperation_Clicked(c.operation);
         Settle();
         EXPECT_EQ(GUIManager::CurrentSection, c.section);
         EXPECT_EQ(Energy(), 3 - c.energySpent);
@@ -114,7 +116,8 @@ TEST_F(MissionSelection, OperationButtonsLeadWhereTheirOperationGoes) {
         } else {
             EXPECT_FALSE(Open(operations()));
         }
-        while (GUIManager::CurrentPopupStruct() && GUIManager::CurrentPopupStruct()->PopupWidget->gameObject()->activeSelf()) {
+        while (GUIManager::CurrentPopupStruct() &&
+               GUIManager::CurrentPopupStruct()->PopupWidget->gameObject()->activeSelf()) {
             GUIManager::GoBacK();
             Settle();
         }
@@ -131,10 +134,12 @@ TEST_F(MissionSelection, ConnectionLampsStayRedUntilTheChannelIsConnected) {
     Settle();
     ASSERT_FALSE(operations()->GreenIcons.empty());
     EXPECT_EQ(connects, 1);
-    for (auto& lamp : operations()->GreenIcons) EXPECT_EQ(lamp->color, operations()->colRed);
+    for (auto& lamp : operations()->GreenIcons)
+        EXPECT_EQ(lamp->color, operations()->colRed);
     connected = true;
     StepFrames(2);
-    for (auto& lamp : operations()->GreenIcons) EXPECT_EQ(lamp->color, operations()->colGreen);
+    for (auto& lamp : operations()->GreenIcons)
+        EXPECT_EQ(lamp->color, operations()->colGreen);
     MenuLinks::ConnectRealtime = nullptr;
     MenuLinks::RealtimeConnected = nullptr;
 }
@@ -150,15 +155,18 @@ struct StartCase {
 
 TEST_F(MissionSelection, EveryStartNeedsOneEnergyElseTheRefillOpens) {
     const StartCase cases[] = {
-        {"endless info", [](MissionSelection&) {
+        {"endless info",
+         [](MissionSelection&) {
              GUIManager::GoToSection(SECTION::SelectMissionEndless, "");
              GUIManager::ShowPopupMessage(POPUP::EndlessInfo, "2#100#100");
-         }, "1#2", true},
-        {"operations: team battle", [](MissionSelection&) { GUIManager::ShowPopupMessage(POPUP::Operations, ""); },
-         "", false},
-        {"operations: practice", [](MissionSelection&) { GUIManager::ShowPopupMessage(POPUP::Operations, ""); },
-         "2#1", true},
-        {"results: play again", [](MissionSelection&) {
+         },
+         "1#2", true},
+        {"operations: team battle",
+         [](MissionSelection&) { GUIManager::ShowPopupMessage(POPUP::Operations, ""); }, "", false},
+        {"operations: practice",
+         [](MissionSelection&) { GUIManager::ShowPopupMessage(POPUP::Operations, ""); }, "2#1", true},
+        {"results: play again",
+         [](MissionSelection&) {
              WidgetStrikeEnded::ReadOutcome = [] {
                  MissionOutcome o;
                  o.OperationUID = 1;
@@ -166,7 +174,8 @@ TEST_F(MissionSelection, EveryStartNeedsOneEnergyElseTheRefillOpens) {
                  return o;
              };
              GUIManager::GoToSection(SECTION::StrikeEnd, "Defeat");
-         }, "1#2", true},
+         },
+         "1#2", true},
     };
     client->trophy = 1000; // every endless mission open
     for (bool withEnergy : {false, true}) {
@@ -179,10 +188,14 @@ TEST_F(MissionSelection, EveryStartNeedsOneEnergyElseTheRefillOpens) {
             StepSeconds(12); // the results present themselves first
             SetEnergy(withEnergy ? 1 : 0);
             const std::string name = c.name;
-            if (name == "endless info") GUIManager::Popup<WidgetEndlessInfo>()->btnStart_Clicked();
-            else if (name == "operations: team battle") operations()->btnOperation_Clicked(2);
-            else if (name == "operations: practice") operations()->btnPractice_Clicked();
-            else GUIManager::Section<WidgetStrikeEnded>()->btnPlayAgain_Clicked();
+            if (name == "endless info")
+                GUIManager::Popup<WidgetEndlessInfo>()->btnStart_Clicked();
+            else if (name == "operations: team battle")
+                operations()->btnOperation_Clicked(2);
+            else if (name == "operations: practice")
+                operations()->btnPractice_Clicked();
+            else
+                GUIManager::Section<WidgetStrikeEnded>()->btnPlayAgain_Clicked();
             Settle();
             if (!withEnergy) {
                 EXPECT_EQ(fillEnergy->lastData, "5") << "the refill opens";
@@ -250,7 +263,8 @@ TEST_F(MissionSelection, ANewPlayerSeesTheFirstMissionAndTappingBetweenIconsDese
     const engine::Vector3 a = centre(map->Icon(3)), b = centre(map->Icon(4));
     map->User_Taped((a + b) * 0.5f);
     Settle();
-    for (auto& icon : map->MissionIcons) EXPECT_FALSE(icon->IsSelected) << icon->MissionNo;
+    for (auto& icon : map->MissionIcons)
+        EXPECT_FALSE(icon->IsSelected) << icon->MissionNo;
     EXPECT_FALSE(Open(info));
     engine::ui::UiSystem::Reset();
 }
@@ -278,7 +292,8 @@ TEST_F(MissionSelection, UnlockSoonerPaysTheGoldOrSendsToTheShop) {
     EXPECT_EQ(client->gold.Val(), 0);
     EXPECT_EQ(client->missions_data[3].Level, 1);
     EXPECT_TRUE(info->btnStart->activeSelf()) << "unlocked: it can be flown";
-    EXPECT_EQ(GUIManager::Section<WidgetEndlessSelectMission>()->Icon(3)->sprDot->spriteName, "icon Mission Dot Yellow");
+    EXPECT_EQ(GUIManager::Section<WidgetEndlessSelectMission>()->Icon(3)->sprDot->spriteName,
+              "icon Mission Dot Yellow");
 }
 
 // ---- ranking ------------------------------------------------------------------------------
@@ -321,7 +336,8 @@ TEST_F(MissionSelection, ALeaderboardReplyFillsItsRowsAndKeepsTheRest) {
     }
     // More players than rows: the rows there are are filled, the rest is dropped.
     std::string many = R"([{"myRank":1})";
-    for (size_t i = 0; i < rows.size() + 5; ++i) many += R"(,{"name":"P","score":1,"xp":0,"league_no":0,"avatar_no":0})";
+    for (size_t i = 0; i < rows.size() + 5; ++i)
+        many += R"(,{"name":"P","score":1,"xp":0,"league_no":0,"avatar_no":0})";
     ranking->HandleReply(WidgetRanking::Board::Wave, many + "]");
     EXPECT_EQ(ranking->lblMyRankWave->text, "1");
     EXPECT_EQ(rows.back()->lblName->text, "P");

@@ -45,20 +45,23 @@ eui::Panel* Board(WidgetRanking* w, GameObject* box, const char* name, int count
     scroll = view;
     for (int i = 0; i < count; ++i) {
         eui::Panel* row = MakePanel(Obj(content), "Row" + std::to_string(i), {0, 1},
-                                    {6, -6 - w->ItemDistant * static_cast<float>(i)}, {kListWidth - 12, w->ItemDistant - 6});
+                                    {6, -6 - w->ItemDistant * static_cast<float>(i)},
+                                    {kListWidth - 12, w->ItemDistant - 6});
         Back(Obj(row), i % 2 ? "panel light" : "panel", 0.8f);
         auto* r = Obj(row)->AddComponent<GUITopPlayer>();
-        r->lblNumber = MakeLabel(Obj(row), "No", engine::Format("{0}.", {engine::Arg(i + 1)}), 22, {0, 0.5f}, {8, 0},
-                                 {56, 40}, eui::TextAlign::Right, true);
+        r->lblNumber = MakeLabel(Obj(row), "No", engine::Format("{0}.", {engine::Arg(i + 1)}), 22, {0, 0.5f},
+                                 {8, 0}, {56, 40}, eui::TextAlign::Right, true);
         r->sprAvatar = MakeSprite(Obj(row), "Avatar", "Pilot 0", {0, 0.5f}, {72, 0}, {48, 48});
         r->sprLeague = MakeSprite(Obj(row), "League", "Rank 0", {0, 0.5f}, {126, 0}, {44, 44});
         r->lblName = MakeLabel(Obj(row), "Name", "", 22, {0, 0.5f}, {180, 0}, {280, 40});
-        MakeLabel(Obj(row), "LevelCaption", "%lbl_level%", 16, {1, 0.5f}, {-290, 0}, {90, 30}, eui::TextAlign::Right,
-                  false, true)
+        MakeLabel(Obj(row), "LevelCaption", "%lbl_level%", 16, {1, 0.5f}, {-290, 0}, {90, 30},
+                  eui::TextAlign::Right, false, true)
             ->color = kPale;
-        r->lblLevel = MakeLabel(Obj(row), "Level", "", 22, {1, 0.5f}, {-230, 0}, {54, 40}, eui::TextAlign::Left, true);
+        r->lblLevel =
+            MakeLabel(Obj(row), "Level", "", 22, {1, 0.5f}, {-230, 0}, {54, 40}, eui::TextAlign::Left, true);
         MakeSprite(Obj(row), "ScoreIcon", scoreIcon, {1, 0.5f}, {-150, 0}, {32, 32});
-        r->lblScore = MakeLabel(Obj(row), "Score", "", 22, {1, 0.5f}, {-12, 0}, {130, 40}, eui::TextAlign::Right, true);
+        r->lblScore =
+            MakeLabel(Obj(row), "Score", "", 22, {1, 0.5f}, {-12, 0}, {130, 40}, eui::TextAlign::Right, true);
         eui::Sprite* spinner = MakeSprite(Obj(row), "Waiting", "lock ring", {0.5f, 0.5f}, {0, 0}, {34, 34});
         Obj(spinner)->AddComponent<GUIWaiting>();
         r->objWaiting = Obj(spinner);
@@ -68,12 +71,14 @@ eui::Panel* Board(WidgetRanking* w, GameObject* box, const char* name, int count
 
     eui::Panel* mine = MakePanel(Obj(board), "Mine", {0.5f, 0}, {0, 8}, {kListWidth, 60});
     Back(Obj(mine), "panel light");
-    MakeLabel(Obj(mine), "RankCaption", "%rank_my_rank%", 22, {0, 0.5f}, {16, 0}, {220, 40}, eui::TextAlign::Left,
-              true, true)
+    MakeLabel(Obj(mine), "RankCaption", "%rank_my_rank%", 22, {0, 0.5f}, {16, 0}, {220, 40},
+              eui::TextAlign::Left, true, true)
         ->color = kGold;
-    myRank = MakeLabel(Obj(mine), "Rank", "-", 24, {0, 0.5f}, {244, 0}, {120, 40}, eui::TextAlign::Left, true);
+    myRank =
+        MakeLabel(Obj(mine), "Rank", "-", 24, {0, 0.5f}, {244, 0}, {120, 40}, eui::TextAlign::Left, true);
     MakeSprite(Obj(mine), "ScoreIcon", scoreIcon, {1, 0.5f}, {-150, 0}, {32, 32});
-    myScore = MakeLabel(Obj(mine), "Score", "0", 24, {1, 0.5f}, {-12, 0}, {130, 40}, eui::TextAlign::Right, true);
+    myScore =
+        MakeLabel(Obj(mine), "Score", "0", 24, {1, 0.5f}, {-12, 0}, {130, 40}, eui::TextAlign::Right, true);
     return board;
 }
 
@@ -84,18 +89,19 @@ WidgetRanking* BuildRanking(GameObject* popups) {
     auto* w = go->AddComponent<WidgetRanking>();
     eui::Panel* box = nullptr;
     w->contCenter = PopupFrame(go, &box, {960, 620});
-    MakeLabel(Obj(box), "Title", "%rank_title%", 32, {0.5f, 1}, {0, -18}, {500, 50}, eui::TextAlign::Center, true, true)
+    MakeLabel(Obj(box), "Title", "%rank_title%", 32, {0.5f, 1}, {0, -18}, {500, 50}, eui::TextAlign::Center,
+              true, true)
         ->color = kGold;
     eui::Button* close = MakeButton(Obj(box), "Close", "button red", "", {1, 1}, {-16, -14}, {56, 56},
                                     Call(w, &WidgetRanking::btnClose_Clicked));
     Icon(close, "icon close", {32, 32});
 
-    w->btnTrophyTab = MakeButton(Obj(box), "TrophyTab", "tab active", "%rank_trophies%", {0.5f, 1}, {-230, -78},
-                                 {220, 56}, Call(w, &WidgetRanking::btnTrophyTab_Clicked));
-    w->btnWaveTab = MakeButton(Obj(box), "WaveTab", "tab active", "%rank_waves%", {0.5f, 1}, {0, -78}, {220, 56},
-                               Call(w, &WidgetRanking::btnWaveTab_Clicked));
-    w->btnLeagueTab = MakeButton(Obj(box), "LeagueInfo", "tab", "%rank_leagues%", {0.5f, 1}, {230, -78}, {220, 56},
-               Call(w, &WidgetRanking::btnLeagueInfo_Clicked));
+    w->btnTrophyTab = MakeButton(Obj(box), "TrophyTab", "tab active", "%rank_trophies%", {0.5f, 1},
+                                 {-230, -78}, {220, 56}, Call(w, &WidgetRanking::btnTrophyTab_Clicked));
+    w->btnWaveTab = MakeButton(Obj(box), "WaveTab", "tab active", "%rank_waves%", {0.5f, 1}, {0, -78},
+                               {220, 56}, Call(w, &WidgetRanking::btnWaveTab_Clicked));
+    w->btnLeagueTab = MakeButton(Obj(box), "LeagueInfo", "tab", "%rank_leagues%", {0.5f, 1}, {230, -78},
+                                 {220, 56}, Call(w, &WidgetRanking::btnLeagueInfo_Clicked));
     w->DownArrow = MakeSprite(Obj(box), "Arrow", "arrow down", {0.5f, 1}, {-230, -132}, {28, 20});
 
     w->wdgLeaderBoard = Board(w, Obj(box), "LeaderBoard", w->TopPlayerCnt, "icon trophy", w->TopPlayers,
@@ -104,7 +110,8 @@ WidgetRanking* BuildRanking(GameObject* popups) {
                           w->lblMyRankWave, w->lblMyWave);
 
     // The leagues: icon, name and the trophies each starts at.
-    eui::Panel* leagues = MakePanel(Obj(box), "LeagueInfo", {0.5f, 0}, {0, 24}, {kListWidth, kListHeight + 90});
+    eui::Panel* leagues =
+        MakePanel(Obj(box), "LeagueInfo", {0.5f, 0}, {0, 24}, {kListWidth, kListHeight + 90});
     Back(Obj(leagues), "panel", 0.7f);
     for (int i = 0; i < 12; ++i) {
         const float col = static_cast<float>(i % 2), rowNo = static_cast<float>(i / 2);
@@ -113,9 +120,11 @@ WidgetRanking* BuildRanking(GameObject* popups) {
         Back(Obj(cell), "panel light", 0.8f);
         auto* row = Obj(cell)->AddComponent<GUILeagueRow>();
         row->sprIcon = MakeSprite(Obj(cell), "Icon", "Rank 0", {0, 0.5f}, {8, 0}, {48, 48});
-        row->lblName = MakeLabel(Obj(cell), "Name", "", 22, {0, 0.5f}, {64, 0}, {206, 40}, eui::TextAlign::Left, true, true);
+        row->lblName = MakeLabel(Obj(cell), "Name", "", 22, {0, 0.5f}, {64, 0}, {206, 40},
+                                 eui::TextAlign::Left, true, true);
         MakeSprite(Obj(cell), "TrophyIcon", "icon trophy", {1, 0.5f}, {-110, 0}, {30, 30});
-        row->lblMinTrophy = MakeLabel(Obj(cell), "MinTrophy", "", 22, {1, 0.5f}, {-10, 0}, {96, 40}, eui::TextAlign::Right);
+        row->lblMinTrophy =
+            MakeLabel(Obj(cell), "MinTrophy", "", 22, {1, 0.5f}, {-10, 0}, {96, 40}, eui::TextAlign::Right);
         w->LeagueRows.emplace_back(row);
     }
     Obj(leagues)->SetActive(false);

@@ -25,8 +25,8 @@ constexpr engine::Vector2 kMapSize{800, 560};
 /// Where mission i sits on the map: a winding road from the top-left down to the bottom-right.
 engine::Vector2 IconPlace(int i) {
     const int row = i / 6, col = row % 2 ? 5 - i % 6 : i % 6;
-    return {78.0f + 128.0f * static_cast<float>(col), 476.0f - 130.0f * static_cast<float>(row) +
-                                                          (col % 2 ? -24.0f : 24.0f)};
+    return {78.0f + 128.0f * static_cast<float>(col),
+            476.0f - 130.0f * static_cast<float>(row) + (col % 2 ? -24.0f : 24.0f)};
 }
 } // namespace
 
@@ -72,7 +72,8 @@ WidgetEndlessSelectMission* BuildSelectMissionEndless(GameObject* sections) {
         Obj(glow)->SetActive(false);
         icon->Effect = Obj(glow);
         icon->sprDot = MakeSprite(Obj(b), "Dot", "icon Mission Dot Red", {0.5f, 0.5f}, {}, {48, 48});
-        MakeLabel(Obj(b), "No", std::to_string(i + 1), 18, {0.5f, 0}, {0, -22}, {48, 26}, eui::TextAlign::Center, true);
+        MakeLabel(Obj(b), "No", std::to_string(i + 1), 18, {0.5f, 0}, {0, -22}, {48, 26},
+                  eui::TextAlign::Center, true);
         w->MissionIcons.emplace_back(icon);
     }
 
@@ -81,10 +82,11 @@ WidgetEndlessSelectMission* BuildSelectMissionEndless(GameObject* sections) {
     Back(Obj(side), "popup");
     eui::Panel* wave = MakePanel(Obj(side), "BestWave", {0.5f, 1}, {0, -10}, {376, 56});
     Back(Obj(wave), "panel light");
-    MakeLabel(Obj(wave), "Caption", "%endless_best_wave%", 22, {0, 0.5f}, {14, 0}, {240, 44}, eui::TextAlign::Left, true,
-              true)
+    MakeLabel(Obj(wave), "Caption", "%endless_best_wave%", 22, {0, 0.5f}, {14, 0}, {240, 44},
+              eui::TextAlign::Left, true, true)
         ->color = kGold;
-    w->lblWaveNo = MakeLabel(Obj(wave), "Wave", "0", 26, {1, 0.5f}, {-14, 0}, {100, 44}, eui::TextAlign::Right, true);
+    w->lblWaveNo =
+        MakeLabel(Obj(wave), "Wave", "0", 26, {1, 0.5f}, {-14, 0}, {100, 44}, eui::TextAlign::Right, true);
     auto* view = Make<eui::ScrollView>(Obj(side), "List");
     view->PinTo({0.5f, 0}, {-8, 10});
     view->sizeDelta = {356, 474};
@@ -102,8 +104,10 @@ WidgetEndlessSelectMission* BuildSelectMissionEndless(GameObject* sections) {
                                        [w, i] { w->btnMission_Clicked(i); });
         auto* mb = Obj(line)->AddComponent<GUIMissionButton>();
         mb->MissionNo = i;
-        MakeLabel(Obj(line), "No", std::to_string(i + 1), 22, {0, 0.5f}, {10, 0}, {40, 40}, eui::TextAlign::Center, true);
-        mb->lblName = MakeLabel(Obj(line), "Name", "", 22, {0, 0.5f}, {56, 0}, {230, 44}, eui::TextAlign::Left, true, true);
+        MakeLabel(Obj(line), "No", std::to_string(i + 1), 22, {0, 0.5f}, {10, 0}, {40, 40},
+                  eui::TextAlign::Center, true);
+        mb->lblName = MakeLabel(Obj(line), "Name", "", 22, {0, 0.5f}, {56, 0}, {230, 44},
+                                eui::TextAlign::Left, true, true);
         mb->icnLock = Obj(MakeSprite(Obj(line), "Lock", "icon lock", {1, 0.5f}, {-12, 0}, {36, 36}));
         mb->icnUnlock = Obj(MakeSprite(Obj(line), "Unlock", "icon unlock", {1, 0.5f}, {-12, 0}, {36, 36}));
         w->MissionButtons.emplace_back(mb);
