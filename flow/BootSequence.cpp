@@ -11,6 +11,7 @@
 #include "flow/ProfileRepair.h"
 #include "net/PacketManager.h"
 #include "services/AndroidPlugin.h"
+#include "services/VideoADManager.h"
 #include "ui/GUIManager.h"
 #include "ui/StartMessage.h"
 
@@ -53,6 +54,7 @@ void BootSequence::Finish(GameManager& gm) {
     GUIManager::FillInitInfo();
     gm.AllDataGatheredFromServer = true;
 
+    if (VideoADManager::Me) VideoADManager::Me->InitADSystems();
     VeltraAnalytics::AddTag("sessions", 1);
     VeltraAnalytics::SetTag("version", gm.Version);
 

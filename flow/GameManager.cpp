@@ -19,6 +19,7 @@
 #include "platform/http/Http.h"
 #include "services/AnalyticsService.h"
 #include "services/AndroidPlugin.h"
+#include "services/VideoADManager.h"
 #include "ui/FlowScreens.h"
 #include "ui/GUIManager.h"
 
@@ -46,6 +47,7 @@ void GameManager::Init() {
     Me = this;
     ServiceLinks::Wire();
     if (GameDic::Me) GameDic::Me->Init();
+    if (VideoADManager::Me) VideoADManager::Me->Init();
     AndroidPlugin::StoreName = StoreName(GameDic::Store.EnumStore);
     VeltraAnalytics::Initialize();
     AnalyticsService::Install();

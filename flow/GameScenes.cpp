@@ -27,6 +27,7 @@
 #include "services/GameServicesManager.h"
 #include "services/PushManager.h"
 #include "services/RemoteConfigManager.h"
+#include "services/VideoADManager.h"
 #include "ui/GUIManager.h"
 #include "ui/Screens.h"
 
@@ -99,6 +100,7 @@ void BuildGuiScene() {
     keep(GameObject::Create("AndroidPlugin"))->AddComponent<AndroidPlugin>();
     keep(GameObject::Create("RemoteConfigManager"))->AddComponent<RemoteConfigManager>();
     keep(GameObject::Create("PushManager"))->AddComponent<PushManager>();
+    keep(GameObject::Create("VideoADManager"))->AddComponent<VideoADManager>();
 
     GameObject* strike = keep(GameObject::Create("StrikeTimeParent"));
     GameObject::Create("MissionManager", strike)->AddComponent<MissionManager>();

@@ -12,6 +12,8 @@
 #include "net/RealtimeManager.h"
 #include "core/BotRecords.h"
 #include "services/AndroidPlugin.h"
+#include "services/PushManager.h"
+#include "ui/GUILoadingAd.h"
 #include "ui/GUIManager.h"
 #include "ui/StartMessage.h"
 #include "ui/WidgetLoadScene.h"
@@ -40,6 +42,13 @@ void ServiceLinks::Wire() {
         return dic ? GameDic::tr(*dic) : std::string();
     };
     AndroidPlugin::CountTag = [](const std::string& tag) { VeltraAnalytics::AddTag(tag, 1); };
+    PushManager::StorePlayerId = [](const std::string& playerId) {
+        if (!GameManager::Client) return false;
+        GameManager::Client->notif_id = playerId;
+        PacketManager::ClientUpdate(std::vector<std::string>{"notif_id"});
+        return true;
+    };
+    GUILoadingAd::WireAds();
     SoundManager::InStrike = [] { return GameManager::GameMode == GameMODE::Strike; };
     SoundManager::DogfightMeasure = [] { return Player::Me ? Player::Me->DFCPercent : 0.0f; };
     if (engine::RunOptions::dumpProfile) {

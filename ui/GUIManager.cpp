@@ -8,6 +8,7 @@
 #include "engine/Input.h"
 #include "engine/InvariantText.h"
 #include "engine/Log.h"
+#include "engine/Script.h"
 #include "engine/Time.h"
 #include "engine/Watch.h"
 #include "services/AndroidPlugin.h"
@@ -76,6 +77,26 @@ void GUIManager::Awake() {
     GuiCamera = nullptr;
     if (engine::GameObject* camera = gameObject()->FindChild("GUICamera")) GuiCamera = camera;
     AndroidPlugin::ShowToast = [](const std::string& text) { ShowToast(text, 1.0f); };
+    // "popup NAME [DATA]": a script opens any popup by its name, as a caller in the game would.
+    engine::Script::RegisterCommand("popup", [](const std::vector<std::string>& args, std::string& error) {
+        if (args.empty()) return error = "needs a popup name", false;
+        for (int i = 0; i < kPopupCount; ++i)
+            if (args[0] == PopupName(static_cast<POPUP>(i))) {
+                ShowPopupMessage(static_cast<POPUP>(i), args.size() > 1 ? args[1] : "");
+                return true;
+            }
+        return error = "no popup " + args[0], false;
+    });
+    // "section NAME [DATA]": the same for a section.
+    engine::Script::RegisterCommand("section", [](const std::vector<std::string>& args, std::string& error) {
+        if (args.empty()) return error = "needs a section name", false;
+        for (int i = 0; i < kSectionCount; ++i)
+            if (args[0] == SectionName(static_cast<SECTION>(i))) {
+                GoToSection(static_cast<SECTION>(i), args.size() > 1 ? args[1] : "");
+                return true;
+            }
+        return error = "no section " + args[0], false;
+    });
 }
 
 void GUIManager::OnDestroy() {
@@ -116,6 +137,8 @@ engine::Routine GUIManager::InitializeScreens() {
 
 void GUIManager::Update() {
     if (engine::Input::GetButtonDown("Pause")) BackKeyPressed();
+    // The pad's B goes back in the menus; while fighting it is a weapon button.
+    if (CurrentSection != SECTION::Strike && engine::Input::GetButtonDown("Cancel")) BackKeyPressed();
     // The amounts follow the profile while the bar is hidden too (in missions),
     // so it never counts up what was earned long ago when it comes back.
     if (TopWidget) TopWidget->ChaseAmounts();
@@ -249,6 +272,7 @@ void GUIManager::ShowToast(const std::string& content, float duration) {
     if (toast->gameObject()->activeSelf()) return; // one toast at a time; this one is lost
     toast->AnimationTimeMultiplyer = 1.0f / std::max(duration, 0.01f);
     toast->Show(0.0f, content);
+    engine::Trace::Print("section", "toast " + content);
 }
 
 // ---- top bar -----------------------------------------------------------------------

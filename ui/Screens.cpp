@@ -9,6 +9,8 @@
 #include "engine/ui/Panel.h"
 #include "engine/ui/UiRoot.h"
 #include "ui/FPSDisplay.h"
+#include "ui/GUILoadingAd.h"
+#include "ui/GUIFreeTouch.h"
 #include "ui/GUIManager.h"
 #include "ui/GUITop.h"
 #include "ui/GameColors.h"
@@ -17,6 +19,9 @@
 #include "ui/WidgetEndlessInfo.h"
 #include "ui/WidgetEndlessSelectMission.h"
 #include "ui/WidgetExit.h"
+#include "ui/WidgetFillEnergy.h"
+#include "ui/WidgetOurGames.h"
+#include "ui/WidgetWheelOfFortune.h"
 #include "ui/WidgetHome.h"
 #include "ui/WidgetPause.h"
 #include "ui/WidgetPauseAmmo.h"
@@ -29,6 +34,14 @@
 #include "ui/WidgetStrikeEnded.h"
 #include "ui/WidgetWaiting4Spawn.h"
 #include "ui/WidgetToast.h"
+#include "ui/WidgetAirPlanes.h"
+#include "ui/WidgetAmmo.h"
+#include "ui/WidgetBuyAmmo.h"
+#include "ui/WidgetBuyFighter.h"
+#include "ui/WidgetEquipments.h"
+#include "ui/WidgetFighterNeeded.h"
+#include "ui/WidgetUnlockSooner.h"
+#include "ui/WidgetUpgrade.h"
 #include "ui/screens/ScreenBuilders.h"
 #include "ui/screens/ScreenKit.h"
 
@@ -46,6 +59,10 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
     rootObject->AddComponent<GameColors>();
     auto* nav = rootObject->AddComponent<GUIManager>();
 
+    // The open hangar under every screen: drags turn its camera, taps go to the navigator.
+    auto* freeTouch = Make<GUIFreeTouch>(rootObject, "FreeTouch");
+    freeTouch->Stretch();
+    freeTouch->depth = kSectionsDepth - 1;
     auto* sections = Make<engine::ui::Panel>(rootObject, "Sections");
     sections->Stretch();
     sections->depth = kSectionsDepth;
@@ -70,6 +87,17 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
     WidgetRankUp* rankUp = screens::BuildRankUp(Obj(popups));
     WidgetStoyInfo* storyInfo = screens::BuildStoyInfo(Obj(popups));
     WidgetEndlessInfo* endlessInfo = screens::BuildEndlessInfo(Obj(popups));
+    WidgetWheelOfFortune* wheel = screens::BuildSpinwheel(Obj(popups));
+    WidgetFillEnergy* fillEnergy = screens::BuildFillEnergy(Obj(popups));
+    WidgetOurGames* ourGames = screens::BuildOurGames(Obj(popups));
+    WidgetAirPlanes* airPlanes = screens::BuildAirPlanes(Obj(sections));
+    WidgetBuyFighter* buyFighter = screens::BuildBuyFighter(Obj(sections));
+    WidgetUpgrade* upgrade = screens::BuildUpgrade(Obj(sections));
+    WidgetAmmo* ammo = screens::BuildAmmo(Obj(sections));
+    WidgetEquipments* equipments = screens::BuildEquipments(Obj(sections));
+    WidgetBuyAmmo* buyAmmo = screens::BuildBuyAmmo(Obj(popups));
+    WidgetUnlockSooner* unlockSooner = screens::BuildUnlockSooner(Obj(popups));
+    WidgetFighterNeeded* fighterNeeded = screens::BuildFighterNeeded(Obj(popups));
 
     nav->SectionStructs = {
         {"Splash Screen", SECTION::SplashScreen, splash, SECTION::None},
@@ -80,6 +108,11 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
         {"Wait 4 Spawn", SECTION::Wait4Spawn, wait, SECTION::None},
         {"Select Mission Endless", SECTION::SelectMissionEndless, endless, SECTION::Home},
         {"Select Mission Career", SECTION::SelectMissionCareer, career, SECTION::Home},
+        {"Air Planes", SECTION::AirPlanes, airPlanes, SECTION::Home},
+        {"Buy Fighter", SECTION::BuyFighter, buyFighter, SECTION::AirPlanes},
+        {"Upgrade", SECTION::Upgrade, upgrade, SECTION::Home},
+        {"Ammo", SECTION::Ammo, ammo, SECTION::Home},
+        {"Equipments", SECTION::Equipments, equipments, SECTION::Home},
     };
     nav->PopupStructs = {
         {"Exit", POPUP::Exit, exit, POPUP::None},
@@ -89,6 +122,12 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
         {"RankUp", POPUP::RankUp, rankUp, POPUP::None},
         {"Story Info", POPUP::StoyInfo, storyInfo, POPUP::None},
         {"Endless Info", POPUP::EndlessInfo, endlessInfo, POPUP::None},
+        {"Spinwheel", POPUP::Spinwheel, wheel, POPUP::None},
+        {"FillEnergy", POPUP::FillEnergy, fillEnergy, POPUP::None},
+        {"OurGames", POPUP::OurGames, ourGames, POPUP::None},
+        {"Buy Ammo", POPUP::BuyAmmo, buyAmmo, POPUP::None},
+        {"Unlock Sooner", POPUP::UnlockSooner, unlockSooner, POPUP::None},
+        {"Fighter Needed", POPUP::FighterNeeded, fighterNeeded, POPUP::None},
         {"Pause Menu", POPUP::PauseMenu, pause, POPUP::None},
         {"Pause Buy Ammo", POPUP::Pause_BuyAmmo, pauseAmmo, POPUP::PauseMenu},
     };
@@ -97,6 +136,8 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
     nav->wdgHome = home;
     nav->LoadMissionScreen = load;
     nav->TopWidget = screens::BuildTopBar(rootObject);
+    nav->LoadingAd = screens::BuildLoadingAd(rootObject)->gameObject();
+    screens::BuildHousePromo(rootObject);
     nav->ToastScreen = screens::BuildToast(rootObject);
 
     engine::ui::Panel* fpsLayer = FullPanel(rootObject, "FPS");

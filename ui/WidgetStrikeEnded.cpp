@@ -10,6 +10,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/Sprite.h"
+#include "services/VideoADManager.h"
 #include "ui/GUIManager.h"
 #include "ui/MissionEnergy.h"
 
@@ -191,6 +192,8 @@ void WidgetStrikeEnded::btnRight_Clicked() { PageNo = PageNo + 1 > 1 ? 0 : PageN
 void WidgetStrikeEnded::btnToHangar_Clicked() {
     if (m_leaving || !m_pagesShown) return;
     m_leaving = true;
+    if (m_outcome.MissionNo > 0 && VideoADManager::Me)
+        VideoADManager::Me->ShowInterstitial(CommonDB::ADConfig().IntADHangarCount);
     GUIManager::GoToSection(SECTION::LoadScene, "Hangar");
 }
 
@@ -203,8 +206,14 @@ void WidgetStrikeEnded::btnPlayAgain_Clicked() {
     if (online ? !MissionEnergy::Require() : !MissionEnergy::StartMission()) return;
     m_leaving = true;
     if (online) {
+        if (VideoADManager::Me) VideoADManager::Me->ShowInterstitial(CommonDB::ADConfig().IntADOnlineCount);
         GUIManager::ShowPopupMessage(POPUP::OnlineSearch, std::to_string(m_outcome.OperationUID));
         return;
+    }
+    if (VideoADManager::Me) {
+        const CommonDB::ADConfigData config = CommonDB::ADConfig();
+        if (m_outcome.OperationUID != 0) VideoADManager::Me->ShowInterstitial(config.IntADSurvivalCount);
+        else if (m_outcome.MissionNo > 0) VideoADManager::Me->ShowInterstitial(config.IntADCareerCount);
     }
     GUIManager::GoToSection(SECTION::LoadScene,
                             Format("{0}#{1}", {Arg(m_outcome.OperationUID), Arg(m_outcome.MissionNo)}));

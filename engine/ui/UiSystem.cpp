@@ -143,9 +143,13 @@ void PointerRelease(Pointer& p, Vector2 position, bool canceled) {
 
 std::vector<Widget*> Selectables() {
     std::vector<Widget*> out;
+    // Only what a press at its centre would reach: a popup's backdrop keeps the
+    // focus among the popup's own buttons.
     for (UiRoot* r : UiRoot::All())
         for (Widget* w : r->drawOrder())
-            if (w->IsSelectable() && w->visible() && w->ContainsScreenPoint(w->screenRect().center())) out.push_back(w);
+            if (w->IsSelectable() && w->visible() && w->ContainsScreenPoint(w->screenRect().center()) &&
+                UiSystem::HitTest(w->screenRect().center()) == w)
+                out.push_back(w);
     return out;
 }
 
@@ -315,10 +319,11 @@ void UiSystem::ProcessInput() {
     }
     const bool editing = dynamic_cast<InputField*>(focus) != nullptr;
     Vector2 dir;
-    if (Input::GetKeyDown("Up")) dir = {0, 1};
-    else if (Input::GetKeyDown("Down")) dir = {0, -1};
-    else if (!editing && Input::GetKeyDown("Left")) dir = {-1, 0};
-    else if (!editing && Input::GetKeyDown("Right")) dir = {1, 0};
+    // The arrow keys, and the pad's cross through the menu buttons the bindings give it.
+    if (Input::GetKeyDown("Up") || Input::GetButtonDown("MenuUp")) dir = {0, 1};
+    else if (Input::GetKeyDown("Down") || Input::GetButtonDown("MenuDown")) dir = {0, -1};
+    else if (!editing && (Input::GetKeyDown("Left") || Input::GetButtonDown("MenuLeft"))) dir = {-1, 0};
+    else if (!editing && (Input::GetKeyDown("Right") || Input::GetButtonDown("MenuRight"))) dir = {1, 0};
     // The game pad's stick repeats while held.
     const float jx = Input::GetAxis("JHorizontal"), jy = Input::GetAxis("JVertical");
     const float hx = std::fabs(jx) > 0.5f ? (jx > 0 ? 1.0f : -1.0f) : 0.0f;

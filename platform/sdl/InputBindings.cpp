@@ -55,7 +55,14 @@ InputBindings InputBindings::Defaults() {
                  {"Throttle", {"Left Shift", "Pad RT"}},
                  {"Brake", {"Tab", "Pad LT"}},
                  {"Evade", {"E", "Pad LB"}},
-                 {"Camera", {"V", "Pad Right Stick"}}};
+                 {"Camera", {"V", "Pad Right Stick"}},
+                 // The menus: the pad's cross moves the focus, A presses, B goes back.
+                 {"MenuUp", {"Pad Up"}},
+                 {"MenuDown", {"Pad Down"}},
+                 {"MenuLeft", {"Pad Left"}},
+                 {"MenuRight", {"Pad Right"}},
+                 {"Submit", {"Pad A"}},
+                 {"Cancel", {"Pad B"}}};
     return b;
 }
 

@@ -6,9 +6,11 @@
 #include "engine/ui/Atlas.h"
 #include "services/AndroidPlugin.h"
 #include "ui/GUITop.h"
+#include "ui/WidgetBuyAmmo.h"
 #include "ui/WidgetExit.h"
 #include "ui/WidgetHome.h"
 #include "ui/WidgetLoadScene.h"
+#include "ui/WidgetOurGames.h"
 #include "ui/WidgetSplashScreen.h"
 #include "ui/WidgetToast.h"
 
@@ -272,21 +274,12 @@ TEST_F(GuiScreens, EveryIconOfTheHomeScreenHasAPictureInItsMiddle) {
 }
 
 TEST_F(GuiScreens, HomeButtonsLeadToTheirScreensWhenTheyExist) {
-    ProbeScreen *airPlanes = nullptr, *buyAmmo = nullptr, *ourGames = nullptr, *daily = nullptr;
+    ProbeScreen* daily = nullptr;
     BuildLayer([&](engine::GameObject* root) {
-        airPlanes = AddProbeSection(root, SECTION::AirPlanes, SECTION::Home);
-        buyAmmo = AddProbePopup(root, POPUP::BuyAmmo);
-        ourGames = AddProbePopup(root, POPUP::OurGames);
         daily = AddProbePopup(root, POPUP::DailyRewardPopup);
     });
     GUIManager::GoToSection(SECTION::Home, "");
     Settle();
-
-    // Screens not built yet: the buttons do nothing.
-    home()->btnUpgrade_Clicked();
-    Settle();
-    EXPECT_EQ(GUIManager::CurrentSection, SECTION::Home);
-    EXPECT_TRUE(home()->gameObject()->activeSelf());
 
     // Start and the leaderboard open their popups over the home screen.
     for (auto [click, popup] : {std::pair{&WidgetHome::btnStartMission_Clicked, POPUP::Operations},
@@ -299,21 +292,27 @@ TEST_F(GuiScreens, HomeButtonsLeadToTheirScreensWhenTheyExist) {
         Settle();
         EXPECT_FALSE(GUIManager::CurrentPopupStruct()->PopupWidget->gameObject()->activeSelf()) << PopupName(popup);
     }
+    EXPECT_EQ(GUIManager::CurrentSection, SECTION::Home);
+    EXPECT_TRUE(home()->gameObject()->activeSelf());
 
+    auto* buyAmmo = GUIManager::Popup<WidgetBuyAmmo>();
+    ASSERT_NE(buyAmmo, nullptr);
     home()->btnSupport_Clicked();
     Settle();
-    EXPECT_EQ(buyAmmo->lastData, "15");
+    EXPECT_EQ(buyAmmo->AmmoId, 15);
     GUIManager::GoBacK();
     Settle();
     home()->btnAntiMissile_Clicked();
     Settle();
-    EXPECT_EQ(buyAmmo->lastData, "16");
+    EXPECT_EQ(buyAmmo->AmmoId, 16);
     GUIManager::GoBacK();
     Settle();
 
     home()->btnOurGames_Clicked();
     Settle();
-    EXPECT_TRUE(ourGames->Shown());
+    auto* ourGames = GUIManager::Popup<WidgetOurGames>();
+    ASSERT_NE(ourGames, nullptr);
+    EXPECT_TRUE(ourGames->gameObject()->activeSelf() && ourGames->LastStateIsShow);
     EXPECT_EQ(VeltraAnalytics::GetTag<int>("VG_Clicked", 0), 1);
     GUIManager::GoBacK();
     Settle();
@@ -332,12 +331,20 @@ TEST_F(GuiScreens, HomeButtonsLeadToTheirScreensWhenTheyExist) {
     home()->btnSpecialPrize_Clicked();
     EXPECT_EQ(VeltraAnalytics::GetTag<int>("SpinWheel_Clicked", 0), 1);
 
-    home()->btnFighters_Clicked();
-    Settle();
-    EXPECT_TRUE(airPlanes->Shown());
-    GUIManager::GoBacK();
-    Settle();
-    EXPECT_EQ(GUIManager::CurrentSection, SECTION::Home);
+    // The fleet's four buttons, and Back from each.
+    const std::pair<void (WidgetHome::*)(), SECTION> fleet[] = {{&WidgetHome::btnFighters_Clicked, SECTION::AirPlanes},
+                                                                {&WidgetHome::btnUpgrade_Clicked, SECTION::Upgrade},
+                                                                {&WidgetHome::btnAmmo_Clicked, SECTION::Ammo},
+                                                                {&WidgetHome::btnEquipments_Clicked, SECTION::Equipments}};
+    for (const auto& [click, section] : fleet) {
+        (home()->*click)();
+        Settle();
+        EXPECT_EQ(GUIManager::CurrentSection, section);
+        EXPECT_TRUE(GUIManager::CurrentSectionStruct()->SectionWidget->LastStateIsShow) << SectionName(section);
+        GUIManager::GoBacK();
+        Settle();
+        EXPECT_EQ(GUIManager::CurrentSection, SECTION::Home);
+    }
 }
 
 // ---- toast ----------------------------------------------------------------------------

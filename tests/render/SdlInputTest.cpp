@@ -127,6 +127,27 @@ TEST_F(SdlInput, EscapePressesPauseForOneFrame) {
     EXPECT_FALSE(Input::GetButton("Pause"));
 }
 
+// The menus by pad alone: its cross moves the focus, A presses, B goes back.
+TEST_F(SdlInput, ThePadsCrossAAndBAreTheMenuButtons) {
+    const struct {
+        SDL_GameControllerButton pad;
+        const char* button;
+    } cases[] = {{SDL_CONTROLLER_BUTTON_DPAD_UP, "MenuUp"},     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "MenuDown"},
+                 {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "MenuLeft"}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "MenuRight"},
+                 {SDL_CONTROLLER_BUTTON_A, "Submit"},           {SDL_CONTROLLER_BUTTON_B, "Cancel"}};
+    for (const auto& c : cases) {
+        for (bool down : {true, false}) {
+            SDL_Event e{};
+            e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+            e.cbutton.button = static_cast<Uint8>(c.pad);
+            e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+            SDL_PushEvent(&e);
+            Poll();
+            EXPECT_EQ(Input::GetButtonDown(c.button), down) << c.button;
+        }
+    }
+}
+
 TEST_F(SdlInput, TheMouseIsOneTouchFromTheBottomLeft) {
     Mouse(SDL_MOUSEBUTTONDOWN, 100, 50);
     Poll();

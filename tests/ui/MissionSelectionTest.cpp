@@ -8,6 +8,8 @@
 #include "tests/nav/NavTestSupport.h"
 #include "ui/GUITop.h"
 #include "ui/WidgetEndlessInfo.h"
+#include "ui/WidgetFighterNeeded.h"
+#include "ui/WidgetFillEnergy.h"
 #include "ui/WidgetEndlessSelectMission.h"
 #include "ui/WidgetLoadScene.h"
 #include "ui/WidgetOperations.h"
@@ -22,16 +24,14 @@ using navtest::ProbeScreen;
 
 class MissionSelection : public navtest::LayerFixture {
 protected:
-    ProbeScreen *fillEnergy = nullptr, *onlineSearch = nullptr, *fighterNeeded = nullptr, *shop = nullptr;
+    ProbeScreen *onlineSearch = nullptr, *shop = nullptr;
 
     void SetUp() override {
         LayerFixture::SetUp();
         PacketManager::Client = [this] { return client.get(); };
         PacketManager::Now = [this] { return now; };
         BuildLayer([this](engine::GameObject* root) {
-            fillEnergy = AddProbePopup(root, POPUP::FillEnergy);
             onlineSearch = AddProbePopup(root, POPUP::OnlineSearch);
-            fighterNeeded = AddProbePopup(root, POPUP::FighterNeeded);
             shop = AddProbePopup(root, POPUP::Shop);
         });
         GUIManager::GoToSection(SECTION::Home, "");
@@ -61,6 +61,17 @@ protected:
         return joined;
     }
     bool Open(MenuWidget* w) { return w && w->gameObject()->activeSelf() && w->LastStateIsShow; }
+    /// The data the energy refill was last opened with.
+    std::string FillEnergyData() { return GUIManager::Popup<WidgetFillEnergy>()->DataField(0); }
+    /// Back until no popup is open (a few at most).
+    void CloseAllPopups() {
+        for (int i = 0; i < 6 && GUIManager::CurrentPopupStruct() &&
+                        GUIManager::CurrentPopupStruct()->PopupWidget->gameObject()->activeSelf();
+             ++i) {
+            GUIManager::GoBacK();
+            Settle();
+        }
+    }
 };
 
 // ---- operations popup --------------------------------------------------------------------
@@ -108,7 +119,7 @@ TEST_F(MissionSelection, OperationButtonsLeadWhereTheirOperationGoes) {
         if (c.popup == POPUP::FighterNeeded) {
             const int needed = CommonDB::FighterNo2ID(CommonDB::ValidFighterNo(
                 CommonDB::Operations[static_cast<size_t>(c.operation)].MinFighterNo.Val()));
-            EXPECT_EQ(fighterNeeded->lastData, std::to_string(needed));
+            EXPECT_EQ(GUIManager::Popup<WidgetFighterNeeded>()->DataField(0), std::to_string(needed));
             EXPECT_TRUE(Open(operations())) << "the operations stay open under the explanation";
         }
         if (c.popup != POPUP::None) {
@@ -116,11 +127,7 @@ TEST_F(MissionSelection, OperationButtonsLeadWhereTheirOperationGoes) {
         } else {
             EXPECT_FALSE(Open(operations()));
         }
-        while (GUIManager::CurrentPopupStruct() &&
-               GUIManager::CurrentPopupStruct()->PopupWidget->gameObject()->activeSelf()) {
-            GUIManager::GoBacK();
-            Settle();
-        }
+        CloseAllPopups();
     }
     EXPECT_TRUE(BotRecords::Active()) << "the practice is a match against bots";
 }
@@ -183,7 +190,6 @@ TEST_F(MissionSelection, EveryStartNeedsOneEnergyElseTheRefillOpens) {
             SCOPED_TRACE(std::string(c.name) + (withEnergy ? ", one point of energy" : ", no energy"));
             GUIManager::GoToSection(SECTION::Home, "");
             Settle();
-            fillEnergy->lastData.clear();
             c.press(*this);
             StepSeconds(12); // the results present themselves first
             SetEnergy(withEnergy ? 1 : 0);
@@ -198,12 +204,12 @@ TEST_F(MissionSelection, EveryStartNeedsOneEnergyElseTheRefillOpens) {
                 GUIManager::Section<WidgetStrikeEnded>()->btnPlayAgain_Clicked();
             Settle();
             if (!withEnergy) {
-                EXPECT_EQ(fillEnergy->lastData, "5") << "the refill opens";
+                EXPECT_EQ(FillEnergyData(), "5") << "the refill opens";
                 EXPECT_EQ(GUIManager::CurrentPopup, POPUP::FillEnergy);
                 EXPECT_NE(GUIManager::CurrentSection, SECTION::LoadScene);
                 EXPECT_EQ(Energy(), 0) << "never below zero";
             } else {
-                EXPECT_EQ(fillEnergy->lastData, "");
+                EXPECT_NE(GUIManager::CurrentPopup, POPUP::FillEnergy);
                 EXPECT_EQ(Energy(), c.books ? 0 : 1) << "the start is booked";
                 if (*c.loadData) {
                     EXPECT_EQ(LoadData(), c.loadData);
@@ -211,11 +217,7 @@ TEST_F(MissionSelection, EveryStartNeedsOneEnergyElseTheRefillOpens) {
                     EXPECT_EQ(onlineSearch->lastData, "2");
                 }
             }
-            while (GUIManager::CurrentPopupStruct() &&
-                   GUIManager::CurrentPopupStruct()->PopupWidget->gameObject()->activeSelf()) {
-                GUIManager::GoBacK();
-                Settle();
-            }
+            CloseAllPopups();
         }
     }
 }

@@ -3,12 +3,17 @@
 // the shared kit (ScreenKit.h). The menu layer (ui/Screens.cpp) calls them and
 // registers what they return in the navigator's tables.
 class GUIManager;
+class GUILoadingAd;
 class GUITop;
 class WidgetCareerSelectMission;
 class WidgetChangeName;
 class WidgetEndlessInfo;
 class WidgetEndlessSelectMission;
 class WidgetExit;
+class WidgetFillEnergy;
+class WidgetHousePromo;
+class WidgetOurGames;
+class WidgetWheelOfFortune;
 class WidgetHome;
 class WidgetLoadScene;
 class WidgetPause;
@@ -22,9 +27,20 @@ class WidgetStrike;
 class WidgetStrikeEnded;
 class WidgetWaiting4Spawn;
 class WidgetToast;
+class WidgetAirPlanes;
+class WidgetAmmo;
+class WidgetBuyAmmo;
+class WidgetBuyFighter;
+class WidgetEquipments;
+class WidgetFighterNeeded;
+class WidgetUnlockSooner;
+class WidgetUpgrade;
 
 namespace engine {
 class GameObject;
+namespace ui {
+class Button;
+}
 }
 
 namespace ui::screens {
@@ -69,5 +85,36 @@ WidgetCareerSelectMission* BuildSelectMissionCareer(engine::GameObject* sections
 GUITop* BuildTopBar(engine::GameObject* root);
 /// The toast line, under the interface root.
 WidgetToast* BuildToast(engine::GameObject* root);
+/// Popup Spinwheel: the reward wheel.
+WidgetWheelOfFortune* BuildSpinwheel(engine::GameObject* popups);
+/// Popup FillEnergy: the energy refill.
+WidgetFillEnergy* BuildFillEnergy(engine::GameObject* popups);
+/// Popup OurGames: the maker's other games.
+WidgetOurGames* BuildOurGames(engine::GameObject* popups);
+/// The overlay that waits for a rewarded video, over the popups; it starts off.
+GUILoadingAd* BuildLoadingAd(engine::GameObject* root);
+/// The desktop's house promotion, shown in place of a video, over everything but the toast.
+WidgetHousePromo* BuildHousePromo(engine::GameObject* root);
+/// A popup's close cross in the top right corner of its box: Back.
+engine::ui::Button* CloseCross(engine::GameObject* box);
+/// Draw order of the ad overlays under the interface root: over the popups, under the toast.
+inline constexpr int kAdsDepth = 25;
+
+/// Section AirPlanes: the fighter browser.
+WidgetAirPlanes* BuildAirPlanes(engine::GameObject* sections);
+/// Section BuyFighter: a new fighter's celebration.
+WidgetBuyFighter* BuildBuyFighter(engine::GameObject* sections);
+/// Section Upgrade: the four upgrade racks of the equipped fighter.
+WidgetUpgrade* BuildUpgrade(engine::GameObject* sections);
+/// Section Ammo: the gun, bomb and missile racks.
+WidgetAmmo* BuildAmmo(engine::GameObject* sections);
+/// Section Equipments: support, repair and the boosts.
+WidgetEquipments* BuildEquipments(engine::GameObject* sections);
+/// Popup BuyAmmo: the pack purchase.
+WidgetBuyAmmo* BuildBuyAmmo(engine::GameObject* popups);
+/// Popup UnlockSooner: the early unlock for gold.
+WidgetUnlockSooner* BuildUnlockSooner(engine::GameObject* popups);
+/// Popup FighterNeeded.
+WidgetFighterNeeded* BuildFighterNeeded(engine::GameObject* popups);
 
 } // namespace ui::screens
