@@ -89,4 +89,10 @@ void PlayerAutopilot::Drive(Player& player, float dt) {
     // A missile only on a complete lock of this target: an unguided one is a wasted round.
     InputControls::MissleButtonDown = target && player.LockedEnemy.Get() == target && player.LockComplete() &&
                                       distance < MissileRange && off < MissileAngle;
+    // With a missile ready the lock is finished and the missile goes first, as the tutorial's
+    // lesson asks; the gun holds meanwhile.
+    const PlayerWeapons* w = PlayerWeapons::Me;
+    const bool missileReady = w && Player::Slot3UID >= 0 && PlayerWeapons::StockOf(Player::Slot3UID) > 0 &&
+                              w->MissleTimer >= w->MissileInterval;
+    if (missileReady && target && player.LockedEnemy.Get() == target) InputControls::TurretButtonDown = false;
 }

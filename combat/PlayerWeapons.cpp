@@ -75,12 +75,19 @@ void PlayerWeapons::OnDestroy() {
 }
 
 int PlayerWeapons::StockOf(int ammoId) {
+    const int lent = ammoId >= 0 && ammoId == Lent.AmmoId ? Lent.Count : 0;
     const GameClient* profile = Profile ? Profile() : nullptr;
-    if (!profile || ammoId < 0 || ammoId >= static_cast<int>(profile->ammo_data.size())) return 0;
-    return profile->ammo_data[static_cast<size_t>(ammoId)].Ammo.Val();
+    if (!profile || ammoId < 0 || ammoId >= static_cast<int>(profile->ammo_data.size())) return lent;
+    return profile->ammo_data[static_cast<size_t>(ammoId)].Ammo.Val() + lent;
 }
 
 void PlayerWeapons::Spend(int ammoId, int count) {
+    if (ammoId >= 0 && ammoId == Lent.AmmoId) {
+        const int fromLoan = std::min(count, Lent.Count);
+        Lent.Count -= fromLoan;
+        count -= fromLoan;
+    }
+    if (count <= 0) return;
     GameClient* profile = Profile ? Profile() : nullptr;
     if (!profile || ammoId < 0 || ammoId >= static_cast<int>(profile->ammo_data.size())) return;
     SafeInt& stock = profile->ammo_data[static_cast<size_t>(ammoId)].Ammo;

@@ -35,6 +35,12 @@ public:
     void Shoot(bool shoot, float rate);
 };
 
+/// Rounds of one `Ammo` row lent for a flight.
+struct AmmoLoan {
+    int AmmoId = -1;
+    int Count = 0;
+};
+
 class PlayerWeapons : public engine::Component {
 public:
     static inline PlayerWeapons* Me = nullptr;
@@ -53,6 +59,9 @@ public:
     /// The realtime channel's shot report (shooter's pilot id, slot, target's pilot id or "null");
     /// set only while an online match runs.
     static inline std::function<void(const std::string&, int, const std::string&)> SendShot;
+    /// Rounds lent for one mission on top of the profile's stock (the tutorial's practice
+    /// missiles): spent first, never stored. The mission set-up clears the loan.
+    static inline AmmoLoan Lent;
     /// After every shot and at reset: the HUD refreshes its counts and timers.
     static inline CombatEvent<> GUIInfoChanged;
     /// Every missile and bomb that leaves a pylon (traces, sounds).
@@ -89,7 +98,7 @@ public:
     void LaunchBomb(int ammoId);
     void LaunchMissile(int ammoId);
 
-    /// The profile's stock of an `Ammo` row (0 without a profile or row).
+    /// The profile's stock of an `Ammo` row (0 without a profile or row), with any rounds lent.
     static int StockOf(int ammoId);
 
 private:

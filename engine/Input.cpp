@@ -55,6 +55,7 @@ bool Input::GetKey(std::string_view name) { return S().keys.count(name) > 0; }
 bool Input::GetKeyDown(std::string_view name) { return S().keysDown.count(name) > 0; }
 bool Input::GetKeyUp(std::string_view name) { return S().keysUp.count(name) > 0; }
 void Input::SetKey(std::string_view name, bool down) { SetFlag(S().keys, S().keysDown, S().keysUp, name, down); }
+std::vector<std::string> Input::KeysDown() { return {S().keysDown.begin(), S().keysDown.end()}; }
 
 int Input::touchCount() { return static_cast<int>(S().touches.size()); }
 const Touch& Input::GetTouch(int index) { return S().touches.at(static_cast<size_t>(index)); }

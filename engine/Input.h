@@ -37,6 +37,8 @@ public:
     static bool GetKeyDown(std::string_view name);
     static bool GetKeyUp(std::string_view name);
     static void SetKey(std::string_view name, bool down);
+    /// The keys (and pad buttons) pressed this frame, in name order.
+    static std::vector<std::string> KeysDown();
 
     static int touchCount();
     static const Touch& GetTouch(int index);

@@ -29,6 +29,9 @@
 #include "services/RemoteConfigManager.h"
 #include "services/VideoADManager.h"
 #include "ui/GUIManager.h"
+#include "ui/GameSettings.h"
+#include "ui/WidgetRateUs.h"
+#include "ui/WidgetSetting.h"
 #include "ui/Screens.h"
 
 using engine::GameObject;
@@ -97,6 +100,30 @@ void BuildGuiScene() {
     keep(GameObject::Create("PacketManager"))->AddComponent<PacketManager>();
     keep(GameObject::Create("SoundManager"))->AddComponent<SoundManager>();
     keep(GameObject::Create("RadioManager"))->AddComponent<RadioManager>();
+    // The settings' volumes scale the mix the managers are built with (their field defaults).
+    GameSettings::ApplyMusicVolume = [](float v) {
+        if (SoundManager::Me) SoundManager::Me->BackgroundMusicMaxVolume = 0.75f * v;
+    };
+    GameSettings::ApplyRadioVolume = [](float v) {
+        if (RadioManager::Me) RadioManager::Me->RadioVolume = 0.75f * v;
+    };
+    // The scene is built in one batch: the managers are awake once it has loaded.
+    static int s_applySettings = 0;
+    s_applySettings = engine::SceneManager::AddSceneLoadedHook([](const std::string&) {
+        engine::SceneManager::RemoveSceneLoadedHook(s_applySettings);
+        GameSettings::ApplyStored();
+    });
+    WidgetSetting::OpenOutside = [](const std::string& what) {
+        AndroidPlugin* p = AndroidPlugin::Me;
+        if (!p) return;
+        if (what == "RateUs") p->RateUs();
+        else if (what == "ShowSupport") p->ShowSupport();
+        else if (what == "OurGames") p->OurGames();
+        else if (what == "ShowInstagramChannel") p->ShowInstagramChannel();
+    };
+    WidgetRateUs::OpenRating = [] {
+        if (AndroidPlugin::Me) AndroidPlugin::Me->RateUs();
+    };
     keep(GameObject::Create("AndroidPlugin"))->AddComponent<AndroidPlugin>();
     keep(GameObject::Create("RemoteConfigManager"))->AddComponent<RemoteConfigManager>();
     keep(GameObject::Create("PushManager"))->AddComponent<PushManager>();

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Widget.h"
 #include "services/GameServicesManager.h"
+#include "ui/GameSettings.h"
 
 #include <algorithm>
 
@@ -17,15 +18,12 @@ void Loading::Start() {
         Ring->alpha = 0.0f;
         Ring->gameObject()->SetActive(false);
     }
-    if (!engine::Prefs::HasKey("Graphics")) {
-        engine::Prefs::SetInt("Graphics", 2);
+    // "Graphics" holds the graphics switch's condition (1 low, 2 medium, 3 high); a first start is high.
+    if (!engine::Prefs::HasKey(GameSettings::kGraphics)) {
+        engine::Prefs::SetInt(GameSettings::kGraphics, 3);
         engine::Prefs::Save();
     }
-    const int quality = engine::Prefs::GetInt("Graphics", 2);
-    engine::Screen::qualityLevel = std::clamp(quality, 0, 2);
-    // The render height is capped per quality level; the width keeps the aspect ratio.
-    int cap = quality == 0 ? 480 : (quality == 1 || quality == 2) ? 720 : 0;
-    engine::Screen::renderHeightCap = cap;
+    GameSettings::ApplyQuality(GameSettings::QualityLevel(engine::Screen::qualityLevel));
 }
 
 void Loading::Update() {

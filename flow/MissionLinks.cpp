@@ -3,12 +3,15 @@
 #include "audio/RadioManager.h"
 #include "combat/InputControls.h"
 #include "combat/Player.h"
+#include "combat/PlayerWeapons.h"
 #include "combat/LastKillManager.h"
 #include "core/BotRecords.h"
 #include "core/GameDic.h"
 #include "engine/GameObject.h"
 #include "engine/InvariantText.h"
+#include "engine/Log.h"
 #include "engine/Watch.h"
+#include "engine/audio/AudioSource.h"
 #include "flow/GameManager.h"
 #include "flow/MissionManager.h"
 #include "flow/TutorialMissions.h"
@@ -19,6 +22,7 @@
 #include "ui/WidgetPause.h"
 #include "ui/WidgetPauseAmmo.h"
 #include "ui/WidgetStrike.h"
+#include "ui/WidgetStrikeBegin.h"
 #include "ui/WidgetStrikeEnded.h"
 #include "ui/WidgetWaiting4Spawn.h"
 
@@ -97,14 +101,62 @@ MissionOutcome ReadMissionOutcome() {
     o.Score = MissionManager::MissionScore.Val();
     o.MoneyBoost = MissionManager::MoneyBoost;
     o.SlotUIDs = {Player::Slot1UID, Player::Slot2UID, Player::Slot3UID};
+    // Missiles lent for the flight earn nothing: the booking sees the profile's own slot.
+    if (PlayerWeapons::Lent.AmmoId >= 0 && PlayerWeapons::Lent.AmmoId == Player::Slot3UID && GameManager::Client &&
+        GameManager::Client->slot_2.Val() != Player::Slot3UID)
+        o.SlotUIDs[2] = GameManager::Client->slot_2.Val();
     o.WaveNo = MissionManager::WaveNo.Val();
     if (auto me = LocalOnlinePlayer()) o.Deaths = me->Deaths;
     return o;
 }
 
 void WireMissionScreens() {
+    WidgetStrikeBegin::ReadMission = [] {
+        const MissionContext& c = MissionManager::Context;
+        return BriefingMission{c.OperationUID, c.MissionNo, MissionManager::WaveNo};
+    };
+    WidgetStrikeBegin::MarkReady = [] {
+        MissionManager* m = MissionManager::Me;
+        Player* p = m ? m->ThePlayer.Get() : nullptr;
+        if (p && p->MyPilot) p->MyPilot->IsReady = true;
+        if (engine::Trace::On("mission")) engine::Trace::Print("mission", "briefing pilot ready");
+    };
+    WidgetStrikeBegin::ReadPlayers = [] {
+        std::vector<BriefingPlayer> players;
+        const int myTeam = MissionManager::Me ? MissionManager::Me->PlayerTeam() : 0;
+        for (const auto& op : MissionManager::OnlinePlayers)
+            if (op) players.push_back({op->sharedData.name, op->sharedData.league, op->sharedData.team == myTeam});
+        return players;
+    };
+    WidgetStrikeBegin::NoWait = [] { return GameManager::Me && GameManager::Me->NoWaitMode; };
+    WidgetStrikeBegin::StartEngine = [] {
+        Player* p = MissionManager::Me ? MissionManager::Me->ThePlayer.Get() : nullptr;
+        engine::AudioSource* s = p ? p->EngineSound.Get() : nullptr;
+        if (s && !s->isPlaying()) s->Play();
+    };
+    MissionManager::BriefingMarksReady = [] {
+        const MissionContext& c = MissionManager::Context;
+        return WidgetStrikeBegin::Me && WidgetStrikeBegin::MarksReady(c.OperationUID, c.MissionNo);
+    };
     WidgetStrikeEnded::ReadOutcome = &ReadMissionOutcome;
     WidgetStrikeEnded::MissionRun = [] { return MissionManager::MissionRun; };
+    WidgetStrikeEnded::ReadOnlineResults = [] {
+        OnlineResults r;
+        r.OperationUID = MissionManager::Context.OperationUID;
+        const StrikeMissionState s = ReadStrikeMissionState();
+        r.Rows = s.Participants;
+        r.MyTeam = MissionManager::Me ? MissionManager::Me->PlayerTeam() : 0;
+        for (const MatchRow& row : r.Rows)
+            if (row.IsMe) r.MyTeam = row.Team;
+        const auto score = [](int team) {
+            return team >= 0 && team < static_cast<int>(MissionManager::TeamScore.size())
+                       ? MissionManager::TeamScore[static_cast<size_t>(team)].Val()
+                       : 0;
+        };
+        r.OurScore = score(r.MyTeam);
+        r.TheirScore = score(4 - r.MyTeam);
+        return r;
+    };
     WidgetStrikeEnded::ReadKillsDeaths = [] {
         auto me = LocalOnlinePlayer();
         return me ? std::array<int, 2>{me->Kills, me->Deaths} : std::array<int, 2>{0, 0};
@@ -137,6 +189,10 @@ StrikeMissionState ReadStrikeMissionState() {
     s.RemainingEnemies = MissionManager::RemainingEnemies();
     s.MaxNavyOnlineShipHealth = MissionManager::MaxNavyOnlineShipHealth;
     for (size_t i = 0; i < s.TeamScore.size(); ++i) s.TeamScore[i] = MissionManager::TeamScore[i];
+    const std::string myId = GameClient::MainId();
+    for (const auto& op : MissionManager::OnlinePlayers)
+        if (op) s.Participants.push_back({op->sharedData.name, op->sharedData.team, op->Kills, op->Deaths,
+                                          op->sharedData.id == myId});
     for (const PlayerScore& p : MissionManager::PlayerScores) {
         if (!p.MyPlayer) continue;
         s.PlayerScores.push_back({p.MyPlayer->sharedData.id, p.MyPlayer->sharedData.name, p.Score});

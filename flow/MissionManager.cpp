@@ -37,14 +37,16 @@ float FighterHealth(int uid) {
     return CommonDB::Fighters[static_cast<size_t>(uid)].Health.Val();
 }
 
+// Every pilot carries its name shaped for the screen, like the participants of a match, so the
+// markers and the kill feed show any pilot's name as it is.
 std::string FighterName(int uid) {
     if (uid < 0 || uid >= static_cast<int>(CommonDB::Fighters.size())) return "Fighter";
-    return CommonDB::Fighters[static_cast<size_t>(uid)].Name;
+    return TextShaper::LangFix(CommonDB::Fighters[static_cast<size_t>(uid)].Name);
 }
 
 std::string GroundName(int uid) {
     if (uid < 0 || uid >= static_cast<int>(CommonDB::GroundUnits.size())) return "Unit";
-    return CommonDB::GroundUnits[static_cast<size_t>(uid)].Name;
+    return TextShaper::LangFix(CommonDB::GroundUnits[static_cast<size_t>(uid)].Name);
 }
 
 /// A difficulty curve of the table at x (0 for a row the table does not have).
@@ -132,7 +134,11 @@ void MissionManager::InitMission() {
     m_strikeStarted = false;
     m_timed.clear();
     m_set = true;
-    m_readyAt = AutoReadyDelay >= 0 ? AutoReadyDelay : -1;
+    // Rounds lent to one flight never reach the next.
+    PlayerWeapons::Lent = {};
+    // The briefing decides when the fight starts; the delay stands in only where no screen will.
+    const bool briefed = BriefingMarksReady && BriefingMarksReady();
+    m_readyAt = AutoReadyDelay >= 0 && !briefed ? AutoReadyDelay : -1;
     for (auto& s : AIAirForces) s = {};
     for (auto& s : AIGroundForces) s = {};
     Battlefield::AIAirForces.assign(kAirSlots, {});

@@ -97,6 +97,8 @@ public:
     /// Seconds after the set-up at which the pilot is marked ready while no briefing screen does it;
     /// negative waits for the briefing.
     float AutoReadyDelay = 1;
+    /// Whether a briefing screen marks the pilot ready for the mission being set up (none: no screen).
+    static inline std::function<bool()> BriefingMarksReady;
     /// While no respawn screen brings the player back in an online match, the mission does, after
     /// `PlayerSpawnDelay`.
     bool AutoRespawn = true;

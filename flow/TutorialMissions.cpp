@@ -4,9 +4,11 @@
 #include "combat/FxRandom.h"
 #include "combat/InputControls.h"
 #include "combat/Player.h"
+#include "combat/PlayerWeapons.h"
 #include "core/CommonDB.h"
 #include "core/GameClient.h"
 #include "core/GameDic.h"
+#include "core/TextShaper.h"
 #include "core/VeltraAnalytics.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -50,6 +52,13 @@ InstrumentProps Missions::TutorialEnemyProps() {
     return InstrumentProps(0, 100, 0, 0, 0, 10, 10, false, false, false, false, 2, 5, 30, 2, 30, 60, 150, 100);
 }
 
+int Missions::PracticeMissile(int missileSlot) {
+    if (missileSlot >= 0) return missileSlot;
+    for (const CommonDB::AmmoData& row : CommonDB::Ammos)
+        if (row.SlotNo == 2) return row.UID;
+    return -1;
+}
+
 void Missions::OnDestroy() {
     StopCareerScripts();
     if (Me == this) Me = nullptr;
@@ -91,6 +100,12 @@ engine::Routine Missions::Tutorial() {
         auto self = std::make_shared<OnlinePlayer>();
         if (const GameClient* profile = MissionManager::Profile ? MissionManager::Profile() : nullptr)
             self->sharedData = SharedPlayerData::FromProfile(*profile);
+        // A new pilot owns no missiles; the lesson lends a few for this flight only.
+        const int missile = PracticeMissile(self->sharedData.slot3);
+        if (missile >= 0 && PlayerWeapons::StockOf(missile) == 0) {
+            self->sharedData.slot3 = missile;
+            PlayerWeapons::Lent = {missile, kPracticeMissiles};
+        }
         mm->SpawnPlayer(self, false);
     }
 
@@ -142,7 +157,9 @@ engine::Routine Missions::Tutorial() {
     {
         engine::Vector3 at;
         if (Player* p = ThePlayer()) at = p->transform()->position() + p->transform()->forward() * kEnemyAhead;
-        const std::string name = CommonDB::Fighters.empty() ? std::string("Fighter") : CommonDB::Fighters[0].Name;
+        // Shaped for the screen, as every pilot's name is.
+        const std::string name =
+            CommonDB::Fighters.empty() ? std::string("Fighter") : TextShaper::LangFix(CommonDB::Fighters[0].Name);
         const std::string id = "AIS" + std::to_string(combat::SimRandom().Range(111111, 999998));
         Enemy = mm->SpawnAIAirForce(MakePilot(name, id, 1, PILOT::AI, AI_MODE::None), at, TutorialEnemyProps());
     }

@@ -43,6 +43,10 @@ public:
     /// Distance ahead of the player's fighter at which the enemy appears.
     static constexpr float kEnemyAhead = 250.0f;
 
+    /// Missiles lent for the missile lesson when the fighter carries none: the lesson is
+    /// flown with a missile, and the stored stock is left as it was.
+    static constexpr int kPracticeMissiles = 4;
+
     static inline TutorialView View;
 
     /// The step the tutorial is in: 0 before it starts, then 1..12 (12 once it has ended the mission).
@@ -64,6 +68,9 @@ public:
 
     /// The enemy's record: no weapons, no evasion.
     static InstrumentProps TutorialEnemyProps();
+    /// The missile the lesson is flown with: the one in the fighter's missile slot, else the
+    /// first of the missile rows; -1 when the tables have none.
+    static int PracticeMissile(int missileSlot);
 
 private:
     engine::Routine Tutorial();

@@ -257,6 +257,8 @@ void GUIManager::GoBack() {
             break;
         case SECTION::Home: ShowPopupMessage(POPUP::Exit, ""); break;
         default:
+            if (auto* inner = dynamic_cast<BackInside*>(pressedOn->SectionWidget.Get()); inner && inner->GoBackInside())
+                break;
             if (pressedOn->BackSection == SECTION::None) return;
             GoToSection(pressedOn->BackSection, "");
             break;

@@ -145,6 +145,14 @@ public:
     virtual void DeselectAllMissions() = 0;
 };
 
+/// A section with pages of its own: Back first goes back a page there, and
+/// leaves the section only when GoBackInside says there was none to go back to.
+class BackInside {
+public:
+    virtual ~BackInside() = default;
+    virtual bool GoBackInside() = 0;
+};
+
 /// What the menus take from the game flow and the services. The game manager
 /// fills these at start-up; each reads as a harmless default while unset, so
 /// the screens run on their own in tests.

@@ -19,6 +19,7 @@
 #include "ui/WidgetEndlessInfo.h"
 #include "ui/WidgetEndlessSelectMission.h"
 #include "ui/WidgetExit.h"
+#include "ui/WidgetFreeHangarCam.h"
 #include "ui/WidgetFillEnergy.h"
 #include "ui/WidgetOurGames.h"
 #include "ui/WidgetWheelOfFortune.h"
@@ -28,9 +29,13 @@
 #include "ui/WidgetOperations.h"
 #include "ui/WidgetRankUp.h"
 #include "ui/WidgetRanking.h"
+#include "ui/WidgetPrivacyPolicy.h"
+#include "ui/WidgetRateUs.h"
+#include "ui/WidgetSetting.h"
 #include "ui/WidgetLoadScene.h"
 #include "ui/WidgetSplashScreen.h"
 #include "ui/WidgetStrike.h"
+#include "ui/WidgetStrikeBegin.h"
 #include "ui/WidgetStrikeEnded.h"
 #include "ui/WidgetWaiting4Spawn.h"
 #include "ui/WidgetToast.h"
@@ -73,9 +78,12 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
     WidgetSplashScreen* splash = screens::BuildSplashScreen(Obj(sections));
     WidgetHome* home = screens::BuildHome(Obj(sections), nav);
     WidgetLoadScene* load = screens::BuildLoadScene(Obj(sections));
+    WidgetStrikeBegin* briefing = screens::BuildStrikeBegin(Obj(sections));
     WidgetStrike* strike = screens::BuildStrike(Obj(sections));
     WidgetStrikeEnded* results = screens::BuildStrikeEnd(Obj(sections));
     WidgetWaiting4Spawn* wait = screens::BuildWait4Spawn(Obj(sections));
+    WidgetSetting* profile = screens::BuildProfile(Obj(sections));
+    WidgetFreeHangarCam* freeCam = screens::BuildFreeHangarCam(Obj(sections));
     WidgetExit* exit = screens::BuildExit(Obj(popups));
     WidgetChangeName* changeName = screens::BuildChangeName(Obj(popups));
     WidgetPause* pause = screens::BuildPause(Obj(popups));
@@ -87,6 +95,8 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
     WidgetRankUp* rankUp = screens::BuildRankUp(Obj(popups));
     WidgetStoyInfo* storyInfo = screens::BuildStoyInfo(Obj(popups));
     WidgetEndlessInfo* endlessInfo = screens::BuildEndlessInfo(Obj(popups));
+    WidgetRateUs* rateUs = screens::BuildRateUs(Obj(popups));
+    WidgetPrivacyPolicy* privacy = screens::BuildPrivacyPolicy(Obj(popups));
     WidgetWheelOfFortune* wheel = screens::BuildSpinwheel(Obj(popups));
     WidgetFillEnergy* fillEnergy = screens::BuildFillEnergy(Obj(popups));
     WidgetOurGames* ourGames = screens::BuildOurGames(Obj(popups));
@@ -103,11 +113,14 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
         {"Splash Screen", SECTION::SplashScreen, splash, SECTION::None},
         {"Home", SECTION::Home, home, SECTION::None},
         {"Load Scene", SECTION::LoadScene, load, SECTION::None},
+        {"Strike Begin", SECTION::StrikeBegin, briefing, SECTION::None},
         {"Strike", SECTION::Strike, strike, SECTION::None},
         {"Strike End", SECTION::StrikeEnd, results, SECTION::None},
         {"Wait 4 Spawn", SECTION::Wait4Spawn, wait, SECTION::None},
         {"Select Mission Endless", SECTION::SelectMissionEndless, endless, SECTION::Home},
         {"Select Mission Career", SECTION::SelectMissionCareer, career, SECTION::Home},
+        {"Profile", SECTION::Profile, profile, SECTION::Home},
+        {"Free Hangar Cam", SECTION::FreeHangarCam, freeCam, SECTION::Home},
         {"Air Planes", SECTION::AirPlanes, airPlanes, SECTION::Home},
         {"Buy Fighter", SECTION::BuyFighter, buyFighter, SECTION::AirPlanes},
         {"Upgrade", SECTION::Upgrade, upgrade, SECTION::Home},
@@ -122,6 +135,8 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
         {"RankUp", POPUP::RankUp, rankUp, POPUP::None},
         {"Story Info", POPUP::StoyInfo, storyInfo, POPUP::None},
         {"Endless Info", POPUP::EndlessInfo, endlessInfo, POPUP::None},
+        {"Rate Us", POPUP::RateUs, rateUs, POPUP::None},
+        {"Privacy Policy", POPUP::PrivacyPolicy, privacy, POPUP::None},
         {"Spinwheel", POPUP::Spinwheel, wheel, POPUP::None},
         {"FillEnergy", POPUP::FillEnergy, fillEnergy, POPUP::None},
         {"OurGames", POPUP::OurGames, ourGames, POPUP::None},

@@ -18,6 +18,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Widget.h"
 #include "ui/GUIManager.h"
+#include "ui/GameSettings.h"
 #include "ui/WidgetStrike.h"
 
 #include <cmath>
@@ -213,7 +214,8 @@ void GUIFightingHUD::ShowGUITargetOnAI(GUITarget& t, const Instrument& unit, boo
     const Vector3 from = me ? me->transform()->position() : point;
     const float distance = Vector3::Distance(from, point);
     if (t.lblDistant) t.lblDistant->SetFormat("{0:N0} m", {engine::Arg(distance)});
-    if (t.lblName) t.lblName->text = unit.MyPilot ? GUIManager::LangFix(unit.MyPilot->Name) : std::string();
+    // Pilots carry their names shaped for the screen already.
+    if (t.lblName) t.lblName->text = unit.MyPilot ? unit.MyPilot->Name : std::string();
     SetActive(t.icnMain.Get(), distance < IconRange);
     const float near = distance > 0 ? IconRange / distance : 100.0f;
     if (t.lblName) {
@@ -225,6 +227,12 @@ void GUIFightingHUD::ShowGUITargetOnAI(GUITarget& t, const Instrument& unit, boo
         if (t.lblDistant) t.lblDistant->color = label;
     };
     if (t.lblDistant) t.lblDistant->alpha = 1;
+    const bool strong = GameSettings::StrongMarkers;
+    const Color& colLocked = strong ? colStrongLocked : this->colLocked;
+    const Color& colSecLocked = strong ? colStrongSecLocked : this->colSecLocked;
+    const Color& colSupport = strong ? colStrongSupport : this->colSupport;
+    const bool lockedNow = !ally && unit.LockTimePassed >= lockDuration;
+    SetScale(t.icnMain.Get(), strong && lockedNow ? StrongLockedScale : 1.0f);
     if (ally) {
         SetActive(t.icnLocked.Get(), false);
         tint(colSupport, colSupport);

@@ -83,6 +83,12 @@ public:
     engine::Color colSecLocked{1.0f, 0.92f, 0.25f, 1};
     engine::Color colNotLocked = engine::Color::white;
     engine::Color colSupport{0.35f, 0.65f, 1.0f, 1};
+    // The settings' stronger-contrast markers: orange against sky blue, which every
+    // common kind of colour blindness keeps apart, and a bigger locked icon.
+    engine::Color colStrongLocked{1.0f, 0.45f, 0.0f, 1};
+    engine::Color colStrongSecLocked{1.0f, 1.0f, 0.0f, 1};
+    engine::Color colStrongSupport{0.3f, 0.75f, 1.0f, 1};
+    float StrongLockedScale = 1.35f;
     engine::AnimationCurve BlinkCurve{{0, 1}, {0.25f, 0.25f}, {0.5f, 1}};
     engine::AnimationCurve curvNameScale{{0, 0.85f}, {1, 1}, {3, 1.1f}};
     // Names fade out beyond about 250 units and are gone past 375, so a crowd of far

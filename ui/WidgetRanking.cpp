@@ -96,11 +96,11 @@ void WidgetRanking::HandleReply(Board board, const std::optional<std::string>& b
     const int myRank = reply[0].value("myRank", -1);
     SetText(board == Board::Trophy ? lblMyRankScore : lblMyRankWave,
             myRank == -1 ? "-" : std::to_string(myRank));
-    std::vector<engine::Handle<GUITopPlayer>>& rows = board == Board::Trophy ? TopPlayers : TopWaves;
+    std::vector<engine::Handle<GUIRankingRow>>& rows = board == Board::Trophy ? TopPlayers : TopWaves;
     for (size_t k = 1; k < reply.size(); ++k) {
         if (k - 1 >= rows.size()) return;
         const nlohmann::json& p = reply[k];
-        GUITopPlayer* row = rows[k - 1].Get();
+        GUIRankingRow* row = rows[k - 1].Get();
         if (!row || !p.is_object()) return;
         std::string name;
         int score = 0, xp = 0, league = 0, avatar = -1;

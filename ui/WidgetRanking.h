@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-/// One leaderboard row.
-class GUITopPlayer : public engine::Component {
+/// One leaderboard row (a top player of the board).
+class GUIRankingRow : public engine::Component {
 public:
     engine::Handle<engine::ui::Label> lblNumber, lblName, lblScore, lblLevel;
     engine::Handle<engine::ui::Sprite> sprLeague, sprAvatar;
@@ -44,7 +44,7 @@ public:
     float ItemDistant = 64;
     int TopPlayerCnt = 50;
     int TopWaveCnt = 50;
-    std::vector<engine::Handle<GUITopPlayer>> TopPlayers, TopWaves;
+    std::vector<engine::Handle<GUIRankingRow>> TopPlayers, TopWaves;
     /// The league list's rows, filled from the game data when the popup opens.
     std::vector<engine::Handle<GUILeagueRow>> LeagueRows;
     engine::Handle<engine::ui::Label> lblMyScore, lblMyRankScore, lblMyWave, lblMyRankWave;

@@ -168,6 +168,7 @@ void WidgetStrike::ResetFromDataBase() {
     SetActive(btnPause, false);
     for (auto* panel : {&objStory, &objEndless, &objTeamOnline, &objNavyOnline, &objDeathMatch})
         SetActive(*panel, false);
+    SetActive(OnlineTable, false);
     const GameClient* profile = Player::Profile ? Player::Profile() : nullptr;
     auto fitted = [&](int slot) {
         const int row = slot == 1 ? Player::Slot2UID : Player::Slot3UID;
@@ -193,6 +194,8 @@ void WidgetStrike::ResetFromDataBase() {
     case 4: SetActive(objNavyOnline, true); break;
     default: break;
     }
+    const int op = StrikeLinks::Read().OperationUID;
+    SetActive(OnlineTable, op >= 2 && op <= 4);
     UpdateGUIInfo();
 }
 
@@ -309,6 +312,8 @@ void WidgetStrike::StepStrike(const StrikeMissionState& mission) {
         break;
     default: break;
     }
+    if (GUIOnlineTable* table = OnlineTable.Get(); table && mission.OperationUID >= 2 && mission.OperationUID <= 4)
+        table->RefreshTable(mission.Participants, myTeam);
     if (fillManouver)
         fillManouver->fillAmount = Mathf::Lerp(fillManouver->fillAmount, 1 - mission.Energy, dt * 20);
 
@@ -371,19 +376,15 @@ void WidgetStrike::ShowHint(bool shown) {
 }
 
 std::string WidgetStrike::ControlsHint(int inputMethod) {
+    // The keys of the built-in bindings (data/input.txt), in the chosen language.
+    const char* key = nullptr;
     switch (static_cast<INPUT_METHOD>(inputMethod)) {
-    // The keys of the built-in bindings (data/input.txt).
-    case INPUT_METHOD::Keyboard:
-        return "Arrows or W A S D  steer    Space  gun    B  bomb    M  missile    C  support\n"
-               "Shift  faster    Tab  slower    E  evade    V  view    Esc  pause    F1  help";
-    case INPUT_METHOD::Mouse:
-        return "Mouse  steer    Left button  gun    Wheel  throttle    M  missile    B  bomb\n"
-               "C  support    E  evade    V  view    Esc  pause    F1  help";
-    case INPUT_METHOD::GamePad:
-        return "Left stick or arrows  steer    A / RB  gun    B  missile    X  bomb    Y  support\n"
-               "RT  faster    LT  slower    LB  evade    Start  pause    F1  help";
+    case INPUT_METHOD::Keyboard: key = "%hud_hint_keyboard%"; break;
+    case INPUT_METHOD::Mouse: key = "%hud_hint_mouse%"; break;
+    case INPUT_METHOD::GamePad: key = "%hud_hint_gamepad%"; break;
     default: return {};
     }
+    return GameDic::Lang ? GameLang::Lookup(GameDic::Lang->StTexts, key) : std::string(key);
 }
 
 // ---- entry points -------------------------------------------------------------------
@@ -411,9 +412,10 @@ void WidgetStrike::ShowKillEffect(int killerTeam, const std::string& killerName,
     auto colour = [&](int team) { return team == myTeam ? Me->colOurTeam : Me->colOtherTeam; };
     for (auto& item : Me->KillItems) {
         if (!item || item->gameObject()->activeSelf()) continue;
-        item->Start(missileIndex < 0 ? std::string("none") : MissileSprite(missileIndex),
-                    GUIManager::LangFix(killerName), colour(killerTeam), GUIManager::LangFix(killedName),
-                    colour(killedTeam));
+        // Pilots carry their names shaped for the screen already: shaping them again would turn a
+        // right-to-left name back to front.
+        item->Start(missileIndex < 0 ? std::string("none") : MissileSprite(missileIndex), killerName,
+                    colour(killerTeam), killedName, colour(killedTeam));
         return;
     }
 }

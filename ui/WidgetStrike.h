@@ -12,6 +12,7 @@
 #include "engine/ui/Fwd.h"
 #include "ui/MenuWidget.h"
 #include "ui/WidgetStrikeParts.h"
+#include "ui/WidgetStrikeTable.h"
 
 #include <array>
 #include <deque>
@@ -44,6 +45,8 @@ struct StrikeMissionState {
     float MaxNavyOnlineShipHealth = 0;
     std::array<int, 8> TeamScore{};
     std::vector<Score> PlayerScores;
+    /// The match's participants in the match's order (online operations).
+    std::vector<MatchRow> Participants;
     bool MissileAlertShown = false, LowAltAlertShown = false, OutsideAlertShown = false;
 };
 
@@ -88,6 +91,8 @@ public:
     engine::Handle<engine::GameObject> objReloadEffect, objFixEffect, btnPause;
     engine::Handle<engine::ui::Widget> CockpitAlighnment;
     engine::Handle<GUIRadar> Radar;
+    /// The participants and their kills, in online matches.
+    engine::Handle<GUIOnlineTable> OnlineTable;
     // ---- objective and tutorial ----
     engine::Handle<GUITypeWrite> lblMissionObjective;
     engine::Handle<IncomingMessage> MissionIncomingMessage;

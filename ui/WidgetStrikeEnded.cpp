@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/InvariantText.h"
 #include "engine/Time.h"
+#include "engine/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
@@ -116,7 +117,41 @@ void WidgetStrikeEnded::SetData(const std::string& serializedData) {
     if (engine::ui::Label* t = lblTitle.Get())
         t->color = EndReason == END_REASON::Defeat ? engine::Color(0.95f, 0.35f, 0.3f, 1) : engine::Color(1, 0.8f, 0.3f, 1);
     SetText(lblToHangar, GameDic::tr(Dic::to_hangar));
+    ShowOnlineTable();
     StartCoroutine(WingsRoutine());
+}
+
+void WidgetStrikeEnded::ShowOnlineTable() {
+    const OnlineResults r = ReadOnlineResults ? ReadOnlineResults() : OnlineResults{};
+    const bool online = r.OperationUID >= 2 && r.OperationUID <= 4 && !r.Rows.empty();
+    SetActive(objOnlineTable, online);
+    // Over a table the earned ammunition is a strip along the top of the page.
+    if (engine::ui::Panel* a = objAmmoRow.Get()) {
+        a->anchoredPosition = {0, online ? 108.0f : 0.0f};
+        const float k = online ? 0.55f : 1.0f;
+        a->transform()->SetLocalScale(engine::Vector3(k, k, 1));
+    }
+    if (!online) return;
+    const bool teams = r.OperationUID != 3;
+    SetActive(objTeamHeaders, teams);
+    SetText(lblOurScore, N0(r.OurScore));
+    SetText(lblTheirScore, N0(r.TheirScore));
+    const MatchColumns columns = SplitMatchTable(r.Rows, r.MyTeam, teams, LeftRows.size());
+    auto fill = [&](std::array<GUIResultRow, 4>& rows, const std::vector<MatchRow>& side, bool ally) {
+        for (size_t i = 0; i < rows.size(); ++i) {
+            GUIResultRow& row = rows[i];
+            SetActive(row.Root, i < side.size());
+            if (i >= side.size()) continue;
+            const MatchRow& p = side[i];
+            if (engine::ui::Sprite* b = row.sprBack.Get())
+                b->color = p.IsMe ? colMyRow : (ally || !teams) ? colAllyRow : colEnemyRow;
+            SetText(row.lblName, GUIManager::LangFix(p.Name));
+            SetText(row.lblKills, N0(p.Kills));
+            SetText(row.lblDeaths, N0(p.Deaths));
+        }
+    };
+    fill(LeftRows, columns.Left, true);
+    fill(RightRows, columns.Right, false);
 }
 
 engine::Routine WidgetStrikeEnded::WingsRoutine() {

@@ -10,10 +10,28 @@
 #include "engine/ui/Fwd.h"
 #include "net/PacketManager.h"
 #include "ui/MenuWidget.h"
+#include "ui/WidgetStrikeTable.h"
 
 #include <array>
 #include <functional>
 #include <string>
+
+/// An online match as its results table shows it.
+struct OnlineResults {
+    /// 2 team battle, 3 deathmatch, 4 naval battle; anything else shows no table.
+    int OperationUID = 0;
+    int MyTeam = 0;
+    /// The team scores of the player's side and of the other side.
+    int OurScore = 0, TheirScore = 0;
+    std::vector<MatchRow> Rows;
+};
+
+/// One line of the results' table: a name with its kills and deaths.
+struct GUIResultRow {
+    engine::Handle<engine::ui::Widget> Root;
+    engine::Handle<engine::ui::Sprite> sprBack;
+    engine::Handle<engine::ui::Label> lblName, lblKills, lblDeaths;
+};
 
 class WidgetStrikeEnded : public MenuWidget {
 public:
@@ -25,6 +43,8 @@ public:
     static inline std::function<std::array<int, 2>()> ReadKillsDeaths;
     /// A run of the mission, counted up at each set-up: one booking per run.
     static inline std::function<long()> MissionRun;
+    /// The participants of the match that ended (online operations).
+    static inline std::function<OnlineResults()> ReadOnlineResults;
 
     END_REASON EndReason = END_REASON::Defeat;
     int Score = 0, Prize = 0, LeaguePrize = 0;
@@ -48,6 +68,15 @@ public:
     /// The to-hangar caption: the outcome title's own dictionary text.
     engine::Handle<engine::ui::Label> lblToHangar;
     engine::Handle<engine::ui::Button> btnToHangar, btnPlayAgain, btnLeft, btnRight;
+    /// The earned ammunition of the second page; it moves up and shrinks over an online table.
+    engine::Handle<engine::ui::Panel> objAmmoRow;
+    /// The online table of the second page: the two sides' headers and four rows a side.
+    engine::Handle<engine::ui::Panel> objOnlineTable;
+    engine::Handle<engine::GameObject> objTeamHeaders;
+    engine::Handle<engine::ui::Label> lblOurScore, lblTheirScore;
+    std::array<GUIResultRow, 4> LeftRows, RightRows;
+    engine::Color colAllyRow{0.2f, 0.45f, 0.85f, 0.55f}, colEnemyRow{0.85f, 0.25f, 0.2f, 0.55f};
+    engine::Color colMyRow{0.95f, 0.7f, 0.2f, 0.65f};
 
     void Awake() override;
     void OnDestroy() override;
@@ -73,6 +102,7 @@ public:
 
 private:
     void ResetView();
+    void ShowOnlineTable();
     engine::Routine WingsRoutine();
     engine::Routine ScoreRoutine();
     MissionOutcome m_outcome;

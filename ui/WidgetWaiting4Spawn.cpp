@@ -76,6 +76,7 @@ void WidgetWaiting4Spawn::Update() {
         }
     }
     ShowButtons();
+    if (AutoAnswer && Timer.Val() <= 0) btnSpawnedFree_Clicked();
 }
 
 void WidgetWaiting4Spawn::btnSpawnedFree_Clicked() {

@@ -19,6 +19,8 @@ public:
     static inline std::function<void()> Respawn;
     /// Switches the camera to the free inspector view.
     static inline std::function<void()> InspectorView;
+    /// Test and bot runs: the free respawn is taken by itself as soon as it is offered.
+    static inline bool AutoAnswer = false;
 
     engine::Handle<engine::ui::Panel> contMain;
     engine::Handle<engine::ui::Button> btnRespawnFree, btnRespawnPaid;

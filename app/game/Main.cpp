@@ -1,5 +1,6 @@
 // airfight: the game. Parses the command line, picks the backend, loads the
 // first scene and runs the loop.
+#include "app/game/DisplayLink.h"
 #include "app/game/Interface.h"
 #include "app/game/Options.h"
 #include "app/game/Scenes.h"
@@ -9,6 +10,7 @@
 #include "flow/BootSequence.h"
 #include "flow/LoadRequest.h"
 
+#include "engine/Display.h"
 #include "engine/Files.h"
 #include "engine/InvariantText.h"
 #include "engine/Log.h"
@@ -33,6 +35,7 @@
 #include "ui/WidgetChangeName.h"
 #include "ui/WidgetStrikeEnded.h"
 #include "ui/WidgetTutorial.h"
+#include "ui/WidgetWaiting4Spawn.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -92,11 +95,13 @@ int main(int argc, char** argv) {
         BootSequence::RequestedLoad = load.request;
     }
     Player::Autopilot = opt.autopilot;
-    // The autopilot also answers what the game asks of the player: the tutorial's taps and its name popup.
+    // The autopilot also answers what the game asks of the player: the tutorial's taps, its name popup,
+    // the results and the free respawn of a match.
     IncomingMessage::AutoAnswer = opt.autopilot;
     WidgetChangeName::AutoAnswer = opt.autopilot;
     GUITutorialHand::AutoAnswer = opt.autopilot;
     WidgetStrikeEnded::AutoAnswer = opt.autopilot;
+    WidgetWaiting4Spawn::AutoAnswer = opt.autopilot;
     if (opt.data) engine::Files::SetDataPath(*opt.data);
     if (opt.root) engine::Files::SetPersistentDataPath(*opt.root);
     engine::Files::PrepareForWrites();
@@ -162,6 +167,10 @@ int main(int argc, char** argv) {
         }
         if (opt.screenshot) sdl->RequestScreenshot(*opt.screenshot, opt.screenshotAt);
         window = sdl.get();
+        // A picture is taken at the size asked for, whatever the player chose.
+        if (!opt.screenshot) app::ConnectDisplay(*window);
+        // A frame rate on the command line holds over the stored one.
+        if (opt.fps) engine::Display::SetFrameCap = nullptr;
         platform = std::move(sdl);
     } else {
         platform = std::make_unique<platform::NullPlatform>(1.0 / 60.0, opt.width, opt.height);
@@ -221,6 +230,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "airfight: stopped before the screenshot at %.3f s\n", opt.screenshotAt);
         return 1;
     }
+    app::DisconnectDisplay();
     platform.reset();
 
     if (opt.until && !untilReached) {

@@ -62,7 +62,7 @@ struct SdlPlatform::Impl {
     gl::Renderer renderer;
     bool rendererReady = false;
     bool sdlStarted = false;
-    InputBindings bindings = InputBindings::Defaults();
+    engine::InputBindings& bindings = engine::InputBindings::Current();
     std::set<std::string, std::less<>> held; ///< keys and pad buttons held now
     std::map<SDL_JoystickID, SDL_GameController*> pads;
     std::vector<SDL_Sensor*> sensors;
@@ -89,12 +89,6 @@ struct SdlPlatform::Impl {
         engine::Screen::width = width;
         engine::Screen::height = height;
     }
-    bool Held(const std::vector<std::string>& keys) const {
-        // Keys a script holds count as held, so a scripted run drives the buttons as a player does.
-        for (const auto& k : keys)
-            if (held.count(k) || engine::Input::GetKey(k)) return true;
-        return false;
-    }
     void OpenPad(int index) {
         if (!SDL_IsGameController(index)) return;
         if (SDL_GameController* c = SDL_GameControllerOpen(index)) {
@@ -117,11 +111,6 @@ struct SdlPlatform::Impl {
 
 void SdlPlatform::Impl::ApplyBindings() {
     using engine::Input;
-    for (const AxisBinding& a : bindings.axes) {
-        if (a.negative.empty() && a.positive.empty()) continue;
-        float v = (Held(a.positive) ? 1.0f : 0.0f) - (Held(a.negative) ? 1.0f : 0.0f);
-        Input::SetAxis(a.axis, v);
-    }
     // The first pad's left stick is the "J" pair; its triggers count as buttons.
     float jx = 0, jy = 0;
     if (!pads.empty()) {
@@ -129,20 +118,20 @@ void SdlPlatform::Impl::ApplyBindings() {
         jx = StickValue(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX));
         jy = -StickValue(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY));
         auto trig = [&](SDL_GameControllerAxis ax, const char* name) {
-            if (SDL_GameControllerGetAxis(c, ax) > 16000) held.insert(name);
+            const bool down = SDL_GameControllerGetAxis(c, ax) > 16000;
+            if (down != (held.count(name) > 0)) Input::SetKey(name, down);
+            if (down) held.insert(name);
             else held.erase(std::string(name));
         };
         trig(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, "Pad RT");
         trig(SDL_CONTROLLER_AXIS_TRIGGERLEFT, "Pad LT");
     }
-    const AxisBinding* jh = bindings.FindAxis("JHorizontal");
-    const AxisBinding* jv = bindings.FindAxis("JVertical");
+    // Keys a script holds count as held, so a scripted run drives the buttons as a player does.
+    bindings.Apply([this](const std::string& k) { return held.count(k) || engine::Input::GetKey(k); });
+    const engine::AxisBinding* jh = bindings.FindAxis("JHorizontal");
+    const engine::AxisBinding* jv = bindings.FindAxis("JVertical");
     if (!jh || (jh->negative.empty() && jh->positive.empty())) Input::SetAxis("JHorizontal", jx);
     if (!jv || (jv->negative.empty() && jv->positive.empty())) Input::SetAxis("JVertical", jy);
-    for (const auto& [name, keys] : bindings.buttons) {
-        bool down = Held(keys);
-        if (down != Input::GetButton(name)) Input::SetButton(name, down);
-    }
 }
 
 SdlPlatform::SdlPlatform(SdlOptions options) : m(std::make_unique<Impl>()) { m->options = std::move(options); }
@@ -304,6 +293,8 @@ bool SdlPlatform::PollEvents() {
             if (const char* n = PadButtonName(e.cbutton.button)) {
                 if (e.type == SDL_CONTROLLERBUTTONDOWN) m->held.insert(n);
                 else m->held.erase(std::string(n));
+                // As keys too, so a screen waiting for "the next press" (rebinding) sees pad buttons.
+                Input::SetKey(n, e.type == SDL_CONTROLLERBUTTONDOWN);
             }
             break;
         case SDL_SENSORUPDATE: {
@@ -377,6 +368,18 @@ void SdlPlatform::SetFullscreen(bool fullscreen) {
 
 void SdlPlatform::ToggleFullscreen() { SetFullscreen(!engine::Screen::fullScreen); }
 
+void SdlPlatform::SetWindowSize(int width, int height) {
+    if (!m->window || width <= 0 || height <= 0) return;
+    SDL_SetWindowSize(m->window, width, height);
+    if (!engine::Screen::fullScreen) SDL_SetWindowPosition(m->window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    m->UpdateSize();
+}
+
+void SdlPlatform::SetFrameCap(int fps) { m->options.fps = std::max(0, fps); }
+
+bool SdlPlatform::HasTouch() const { return m->sdlStarted && SDL_GetNumTouchDevices() > 0; }
+bool SdlPlatform::HasTilt() const { return !m->sensors.empty(); }
+
 void SdlPlatform::RequestScreenshot(std::string path, double gameSeconds) {
     m->screenshotPath = std::move(path);
     m->screenshotAt = gameSeconds;
@@ -411,7 +414,7 @@ void SdlPlatform::FinishGpu() {
 
 void SdlPlatform::SetSkippedPasses(int passes) { m->renderer.skippedPasses = passes; }
 
-InputBindings& SdlPlatform::bindings() { return m->bindings; }
+engine::InputBindings& SdlPlatform::bindings() { return m->bindings; }
 
 std::string SdlPlatform::videoDriver() const {
     const char* d = SDL_GetCurrentVideoDriver();

@@ -4,7 +4,7 @@
 // engine::Input. Runs with SDL_VIDEODRIVER=offscreen when there is no display.
 // SDL types stay in the .cpp file.
 #include "engine/Platform.h"
-#include "platform/sdl/InputBindings.h"
+#include "engine/InputBindings.h"
 
 #include <memory>
 #include <cstdint>
@@ -50,6 +50,13 @@ public:
 
     void SetFullscreen(bool fullscreen);
     void ToggleFullscreen();
+    /// Resizes the window (a full-screen window takes the size when it is left).
+    void SetWindowSize(int width, int height);
+    /// Frames a second to hold to from now on; 0 follows the display's refresh.
+    void SetFrameCap(int fps);
+    /// Whether a touch screen or an accelerometer is there.
+    bool HasTouch() const;
+    bool HasTilt() const;
     /// Writes the first frame drawn at or after `gameSeconds` of game time to `path`
     /// (PNG), then asks the loop to quit.
     void RequestScreenshot(std::string path, double gameSeconds);
@@ -70,7 +77,8 @@ public:
     /// Frames submitted that the GPU may not have drawn yet (at most two).
     int queuedFrames() const;
 
-    InputBindings& bindings();
+    /// The bindings in play (engine::InputBindings::Current()).
+    engine::InputBindings& bindings();
     /// The video driver SDL chose ("x11", "wayland", "offscreen", ...).
     std::string videoDriver() const;
 

@@ -97,7 +97,8 @@ TEST_F(BootTest, ReturningPlayerArrivesInTheHangarAndBackOpensAndClosesExit) {
     GameRun first = RunHeadlessGame(Args(root.path(), "--tag tut_finished=1 --until section=Home --max-seconds 40"));
     ASSERT_EQ(first.status, 0) << first.out;
     std::ofstream(script) << "8 button Pause\n9 button Pause\n";
-    GameRun r = RunHeadlessGame(Args(root.path(), "--tag tut_finished=1 --script " + script +
+    // A returning player who has answered the privacy question: no consent popup takes the first Back.
+    GameRun r = RunHeadlessGame(Args(root.path(), "--tag tut_finished=1 --tag gdpr_consent=1 --script " + script +
                                                       " --trace scene,section,mode,music --max-seconds 10"));
     ASSERT_EQ(r.status, 0) << r.out;
     auto lines = Lines(r.out);

@@ -11,6 +11,7 @@
 #include <regex>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 
 namespace {
 
@@ -60,10 +61,24 @@ TEST(MissionRunTest, AFreshProfileOutOfRoundsStillReachesTheEndOfTheEndlessMissi
     }
 }
 
+// The player flies the match and, shot down, comes back with the free respawn. Left alone the
+// player sat out the match after the first death (nobody took the respawn), and the side one
+// short dragged the match past any bound once the briefing moved the start.
 TEST(MissionRunTest, ATeamBattleAgainstBotsEndsWithATeamWin) {
     testing_support::TempDir root;
-    testing_support::GameRun run = testing_support::RunHeadlessGame(MissionArgs(root.path(), "2#1", "--bots 5"));
+    testing_support::GameRun run =
+        testing_support::RunHeadlessGame(MissionArgs(root.path(), "2#1", "--bots 5 --autopilot --max-seconds 1600"));
     ASSERT_EQ(run.status, 0) << run.out;
+    // Every death of the player is followed by its respawn before the next one.
+    std::regex event(R"(\[mission\] (death -/|respawn player))");
+    std::vector<std::string> events;
+    for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), event); it != std::sregex_iterator(); ++it)
+        events.push_back((*it)[1]);
+    ASSERT_FALSE(events.empty()) << "this seed has the player shot down\n" << run.out;
+    for (size_t i = 0; i + 1 < events.size(); i += 2) {
+        EXPECT_EQ(events[i], "death -/") << run.out;
+        EXPECT_EQ(events[i + 1], "respawn player") << run.out;
+    }
     EXPECT_TRUE(std::regex_search(run.out, std::regex(R"(\[mission\] team [04] score 10\n)"))) << run.out;
     EXPECT_TRUE(std::regex_search(run.out, std::regex(R"(\[mission\] section StrikeEnd (Victory|Defeat))"))) << run.out;
 }
@@ -125,9 +140,11 @@ INSTANTIATE_TEST_SUITE_P(
         // The range's anti-aircraft units and ships fire at the autopilot's fighter.
         MissionPicture{"ground-units.png", "--scene RangeAI --set RangeAI.Autopilot=true", "25"},
         // The naval battle against bots: both fleets on the sea between the islands.
-        MissionPicture{"naval.png", "--load 4#15 --bots 5", "12"},
+        MissionPicture{"naval.png", "--load 4#15 --bots 5", "16"},
         // The tenth kill of the bot team battle, seen by the last-kill camera in slow motion.
-        MissionPicture{"last-kill.png", "--load 2#1 --bots 5", "341.8"}),
+        MissionPicture{"last-kill.png", "--load 2#1 --bots 5 --autopilot --seed 4", "425.2"},
+        // The briefing of the bot team battle: its two teams side by side.
+        MissionPicture{"briefing.png", "--load 2#1 --bots 5", "8.5"}),
     [](const testing::TestParamInfo<MissionPicture>& info) {
         std::string name = info.param.file;
         name = name.substr(0, name.find('.'));

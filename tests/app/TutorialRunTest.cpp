@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -99,16 +100,21 @@ TEST(TutorialRunTest, ANewPlayerGoesFromTheSplashThroughTheTutorialAndItsResults
     EXPECT_GT(std::stoi(money[1]), 1000) << run.out;
 }
 
-// Pictures of the first message, of the lock and weapon hints, and of the name popup over the last message.
+// Pictures of the opening titles, the first message, the lock and missile hints, and the name popup
+// over the last message.
 TEST(TutorialRunTest, TheOffscreenPicturesOfTheTutorialAreWritten) {
     // Without the autopilot the first message waits for a tap: the game clock stands still under it.
+    // The briefing's opening titles come first: the fight, and the first message, start near 20 s.
+    // The titles are mostly a black backdrop: a smaller file, but not an empty one.
     const struct {
         const char* file;
         const char* at;
         const char* flags;
-    } shots[] = {{"tutorial_message.png", "9", ""},
-                 {"tutorial_hints.png", "22", "--autopilot"},
-                 {"tutorial_name.png", "33.3", "--autopilot"}};
+        std::uintmax_t minBytes;
+    } shots[] = {{"tutorial_message.png", "22", "", 100000},
+                 {"tutorial_hints.png", "34.4", "--autopilot", 100000},
+                 {"tutorial_name.png", "47.6", "--autopilot", 100000},
+                 {"tutorial_titles.png", "9", "", 20000}};
     for (const auto& shot : shots) {
         SCOPED_TRACE(shot.file);
         const std::filesystem::path out = std::filesystem::path(AIRFIGHT_TEST_OUTPUT_DIR) / shot.file;
@@ -118,13 +124,13 @@ TEST(TutorialRunTest, TheOffscreenPicturesOfTheTutorialAreWritten) {
         // The GL driver keeps allocations from modules it unloads, which the leak checker cannot name.
         const std::string cmd = "SDL_VIDEODRIVER=offscreen LSAN_OPTIONS=detect_leaks=0 " +
                                 testing_support::BinaryPath("airfight") + " --root " + root.path() +
-                                " --offline --seed 7 --max-seconds 60 " + shot.flags + " --screenshot " + out.string() + " --at " + shot.at +
+                                " --offline --seed 7 --max-seconds 90 " + shot.flags + " --screenshot " + out.string() + " --at " + shot.at +
                                 " >/dev/null 2>&1";
         const int status = std::system(cmd.c_str());
         const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         if (code == 2) GTEST_SKIP() << "offscreen GL is not available here; the tutorial pictures are skipped";
         ASSERT_EQ(code, 0);
-        EXPECT_GT(std::filesystem::file_size(out), 100000u);
+        EXPECT_GT(std::filesystem::file_size(out), shot.minBytes);
     }
 }
 

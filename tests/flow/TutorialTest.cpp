@@ -2,6 +2,9 @@
 // stops the game the way the real one does and is tapped by the test.
 #include "combat/AIAirForce.h"
 #include "combat/InputControls.h"
+#include "combat/PlayerWeapons.h"
+#include "core/GameDic.h"
+#include "core/TextShaper.h"
 #include "core/VeltraAnalytics.h"
 #include "engine/Overrides.h"
 #include "engine/Time.h"
@@ -177,6 +180,63 @@ TEST_F(TutorialTest, AShortLockDoesNotAdvanceAndTheEnemyNeverFightsBack) {
     EXPECT_EQ(player()->Hitpoint, health) << "ten seconds beside a harmless enemy";
     Enemy()->LockTimePassed = Missions::kLockHeld;
     EXPECT_TRUE(RunTo(9, 2));
+}
+
+// A new pilot owns no missiles, yet the lesson is about them: a few are lent for the flight,
+// spent before the stock and never stored; a pilot with missiles of their own flies with those.
+TEST_F(TutorialTest, TheMissileLessonIsFlownWithLentMissilesThatNeverReachTheProfile) {
+    PlayerWeapons::Profile = [this] { return profile.get(); };
+    const int practice = Missions::PracticeMissile(-1);
+    ASSERT_GE(practice, 0);
+    ASSERT_EQ(CommonDB::Ammos[static_cast<size_t>(practice)].SlotNo, 2) << "a missile row";
+    profile->slot_2 = -1;
+    profile->ammo_data[static_cast<size_t>(practice)].Ammo = 0;
+    Begin();
+    EXPECT_EQ(Player::Slot3UID, practice);
+    EXPECT_EQ(PlayerWeapons::StockOf(practice), Missions::kPracticeMissiles);
+    ASSERT_NE(PlayerWeapons::Me, nullptr);
+    PlayerWeapons::Me->LaunchMissile(practice);
+    EXPECT_EQ(PlayerWeapons::StockOf(practice), Missions::kPracticeMissiles - 1);
+    EXPECT_EQ(profile->ammo_data[static_cast<size_t>(practice)].Ammo.Val(), 0) << "the stored stock is untouched";
+    EXPECT_EQ(profile->slot_2.Val(), -1);
+
+    // The next mission's set-up takes back what is left of the loan.
+    MissionManager::Context.OperationUID = 1;
+    mm->InitMission();
+    EXPECT_EQ(PlayerWeapons::StockOf(practice), 0);
+    MissionManager::Context.OperationUID = 0;
+
+    // Missiles of the pilot's own: no loan, and the lesson spends from the stock.
+    const int own = practice + 1;
+    profile->slot_2 = own;
+    profile->ammo_data[static_cast<size_t>(own)].Ammo = 3;
+    mm->InitMission();
+    StepFrames(1);
+    EXPECT_EQ(Player::Slot3UID, own);
+    EXPECT_EQ(PlayerWeapons::Lent.Count, 0);
+    PlayerWeapons::Me->LaunchMissile(own);
+    EXPECT_EQ(profile->ammo_data[static_cast<size_t>(own)].Ammo.Val(), 2);
+    PlayerWeapons::Profile = nullptr;
+}
+
+// The lesson's enemy carries its name shaped for the screen, as every pilot does: the markers and
+// the kill feed show pilots' names as they are.
+TEST_F(TutorialTest, TheEnemysNameIsShapedForTheScreenLikeEveryPilots) {
+    const std::string saved = CommonDB::Fighters.at(0).Name;
+    CommonDB::Fighters[0].Name = "\u0639\u0642\u0627\u0628"; // a Persian fighter name
+    GameLang fa;
+    fa.EnumLang = EnumLangs::fa;
+    GameDic::Lang = &fa;
+    Begin();
+    InputControls::RollAmount = InputControls::PitchAmount = 0.3f;
+    const bool reached = RunTo(8);
+    const std::string shaped = TextShaper::LangFix(CommonDB::Fighters[0].Name);
+    GameDic::Lang = nullptr;
+    CommonDB::Fighters[0].Name = saved;
+    ASSERT_TRUE(reached);
+    ASSERT_NE(Enemy(), nullptr);
+    EXPECT_NE(shaped, "\u0639\u0642\u0627\u0628");
+    EXPECT_EQ(Enemy()->MyPilot->Name, shaped);
 }
 
 TEST_F(TutorialTest, AMissionEndStopsTheScript) {

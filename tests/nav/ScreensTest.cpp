@@ -330,6 +330,11 @@ TEST_F(GuiScreens, HomeButtonsLeadToTheirScreensWhenTheyExist) {
 
     home()->btnSpecialPrize_Clicked();
     EXPECT_EQ(VeltraAnalytics::GetTag<int>("SpinWheel_Clicked", 0), 1);
+    // Never asked in a World store: the consent comes before the wheel.
+    Settle();
+    EXPECT_EQ(GUIManager::CurrentPopup, POPUP::PrivacyPolicy);
+    GUIManager::GoBacK();
+    Settle();
 
     // The fleet's four buttons, and Back from each.
     const std::pair<void (WidgetHome::*)(), SECTION> fleet[] = {{&WidgetHome::btnFighters_Clicked, SECTION::AirPlanes},

@@ -2,7 +2,7 @@
 // and touches; bindings come from the settings file.
 #include "tests/common/SceneFixture.h"
 
-#include "platform/sdl/InputBindings.h"
+#include "engine/InputBindings.h"
 #include "platform/sdl/SdlPlatform.h"
 
 #include "engine/Overrides.h"
@@ -35,7 +35,7 @@ protected:
             window.reset();
             GTEST_SKIP() << "no offscreen window here (" << error << "); input tests skipped";
         }
-        window->bindings() = platform::InputBindings::Defaults();
+        window->bindings() = engine::InputBindings::Defaults();
     }
     void TearDown() override {
         window.reset();
@@ -205,7 +205,7 @@ TEST(InputBindings, LoadFromTheSettingsFileAndSaveBack) {
     testing_support::TempDir dir;
     engine::Files::SetPersistentDataPath(dir.path());
     ASSERT_TRUE(engine::Files::WriteAtomic("input.txt", "# mine\nVertical.Positive=I , Keypad 8\nInvertPitch=True\nButton.Pause=Q\n"));
-    platform::InputBindings b = platform::InputBindings::Defaults();
+    engine::InputBindings b = engine::InputBindings::Defaults();
     b.LoadGameBindings();
     EXPECT_TRUE(b.invertPitch);
     ASSERT_NE(b.FindAxis("Vertical"), nullptr);
@@ -214,14 +214,14 @@ TEST(InputBindings, LoadFromTheSettingsFileAndSaveBack) {
     EXPECT_EQ(b.buttons["Pause"], (std::vector<std::string>{"Q"}));
     b.invertPitch = false;
     ASSERT_TRUE(b.Save());
-    platform::InputBindings again = platform::InputBindings::Defaults();
+    engine::InputBindings again = engine::InputBindings::Defaults();
     again.LoadGameBindings();
     EXPECT_FALSE(again.invertPitch);
     EXPECT_EQ(again.buttons["Pause"], (std::vector<std::string>{"Q"}));
 }
 
 TEST(InputBindings, BadLinesAreReportedAndSkipped) {
-    platform::InputBindings b = platform::InputBindings::Defaults();
+    engine::InputBindings b = engine::InputBindings::Defaults();
     std::string error;
     EXPECT_FALSE(b.LoadText("nonsense\nInvertPitch=maybe\nHorizontal.Sideways=X\nButton.Fire=F\n", &error));
     EXPECT_NE(error.find("line 1"), std::string::npos);

@@ -8,7 +8,10 @@
 #include "combat/Instrument.h"
 #include "combat/Player.h"
 #include "combat/PlayerWeapons.h"
+#include "combat/InputControls.h"
+#include "core/GameDic.h"
 #include "core/GameMode.h"
+#include "core/TextShaper.h"
 #include "engine/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Label.h"
@@ -161,6 +164,71 @@ TEST_F(StrikeHudTest, DeathmatchShowsTheBestOpponentNotThePlayerLeadingTheTable)
     strike->Update();
     EXPECT_EQ(strike->lblOppName->text, "");
     EXPECT_EQ(strike->lblOppScore->text, "0");
+}
+
+// The warnings and the controls hint are the dictionary's, so every language reads them in its own words.
+TEST_F(StrikeHudTest, TheWarningsAndTheControlsHintAreInTheChosenLanguage) {
+    GameDic dic;
+    dic.LoadBuiltIn();
+    const GameLang* en = nullptr;
+    const GameLang* fa = nullptr;
+    for (const GameLang& lang : dic.Langs) {
+        if (lang.EnumLang == EnumLangs::en) en = &lang;
+        if (lang.EnumLang == EnumLangs::fa) fa = &lang;
+    }
+    ASSERT_TRUE(en && fa);
+    for (const char* warning : {"LowAltAlert", "OutsideAlert"}) {
+        const GameObject* go = GameObject::Find(warning);
+        ASSERT_NE(go, nullptr) << warning;
+        const auto* label = go->transform()->Find("Text")->gameObject()->GetComponent<engine::ui::Label>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_NE(GameLang::Lookup(fa->StTexts, label->text), GameLang::Lookup(en->StTexts, label->text)) << warning;
+        EXPECT_TRUE(label->fixText) << "shaped as the language writes: " << warning;
+    }
+    for (INPUT_METHOD method : {INPUT_METHOD::Keyboard, INPUT_METHOD::Mouse, INPUT_METHOD::GamePad}) {
+        GameDic::Lang = const_cast<GameLang*>(en);
+        const std::string english = WidgetStrike::ControlsHint(static_cast<int>(method));
+        GameDic::Lang = const_cast<GameLang*>(fa);
+        const std::string persian = WidgetStrike::ControlsHint(static_cast<int>(method));
+        EXPECT_NE(english.find('\n'), std::string::npos) << "two lines";
+        EXPECT_EQ(english.find('%'), std::string::npos) << english;
+        EXPECT_NE(persian, english);
+        EXPECT_NE(persian.find("F1"), std::string::npos) << "the keys stay the keys";
+    }
+    GameDic::Lang = nullptr;
+    EXPECT_TRUE(WidgetStrike::ControlsHint(static_cast<int>(INPUT_METHOD::Joystick)).empty()) << "the stick is drawn";
+}
+
+// The kill feed and the markers show the pilots' names as the pilots carry them, already shaped for the screen;
+// a Persian name shaped a second time came out back to front.
+TEST_F(StrikeHudTest, TheKillFeedAndTheMarkersShowRightToLeftNamesTheWayRoundThePilotsCarryThem) {
+    StepFrames(1); // the feed's items are made at the start
+    GameLang fa;
+    fa.EnumLang = EnumLangs::fa;
+    GameDic::Lang = &fa;
+    const std::string killer = TextShaper::LangFix("\u062E\u0644\u0628\u0627\u0646 12"); // as on the pilot
+    const std::string victim = TextShaper::LangFix("\u0639\u0642\u0627\u0628");
+    WidgetStrike::ShowKillEffect(0, killer, 4, victim, -1);
+    GameDic::Lang = nullptr;
+    const GUIKillItem* shown = nullptr;
+    for (const auto& item : strike->KillItems)
+        if (item && item->gameObject()->activeSelf()) shown = item.Get();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->lblKiller->text, killer);
+    EXPECT_EQ(shown->lblKilled->text, victim);
+
+    // The marker over the unit likewise.
+    auto* cam = GameObject::Create("Camera")->AddComponent<engine::Camera>();
+    GUIFightingHUD* hud = GUIFightingHUD::Me;
+    ASSERT_NE(hud, nullptr);
+    hud->projector = [cam](const Vector3& p) { return cam->WorldToScreenPoint(p); };
+    Battlefield::LocalPlayer = Unit("Me", 0, Vector3::zero);
+    Battlefield::AIGroundForces = {engine::Handle<Instrument>(Unit(victim, 1, Vector3(0, 0, 200)))};
+    GameDic::Lang = &fa;
+    StepFrames(3);
+    GameDic::Lang = nullptr;
+    ASSERT_FALSE(hud->iconGroundTargets.empty());
+    EXPECT_EQ(hud->iconGroundTargets[0]->lblName->text, victim);
 }
 
 } // namespace

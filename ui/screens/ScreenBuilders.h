@@ -9,6 +9,10 @@ class WidgetCareerSelectMission;
 class WidgetChangeName;
 class WidgetEndlessInfo;
 class WidgetEndlessSelectMission;
+class WidgetFreeHangarCam;
+class WidgetPrivacyPolicy;
+class WidgetRateUs;
+class WidgetSetting;
 class WidgetExit;
 class WidgetFillEnergy;
 class WidgetHousePromo;
@@ -24,6 +28,7 @@ class WidgetRankUp;
 class WidgetStoyInfo;
 class WidgetSplashScreen;
 class WidgetStrike;
+class WidgetStrikeBegin;
 class WidgetStrikeEnded;
 class WidgetWaiting4Spawn;
 class WidgetToast;
@@ -55,6 +60,8 @@ WidgetHome* BuildHome(engine::GameObject* sections, GUIManager* nav);
 WidgetStrike* BuildStrike(engine::GameObject* sections);
 /// The tutorial's message box, steering hand and missile hints, on the fighting HUD `hud`.
 void BuildTutorialParts(WidgetStrike* w, engine::GameObject* hud);
+/// Section StrikeBegin: the briefing.
+WidgetStrikeBegin* BuildStrikeBegin(engine::GameObject* sections);
 /// Section StrikeEnd: the results.
 WidgetStrikeEnded* BuildStrikeEnd(engine::GameObject* sections);
 /// Section Wait4Spawn: the respawn wait of an online match.
@@ -81,6 +88,18 @@ WidgetEndlessSelectMission* BuildSelectMissionEndless(engine::GameObject* sectio
 WidgetEndlessInfo* BuildEndlessInfo(engine::GameObject* popups);
 /// Section SelectMissionCareer: the story section.
 WidgetCareerSelectMission* BuildSelectMissionCareer(engine::GameObject* sections);
+/// Section Profile: the profile and settings tabs and their pages.
+WidgetSetting* BuildProfile(engine::GameObject* sections);
+/// The settings tab of the profile section, under its main panel.
+void BuildSettingsPage(WidgetSetting* w, engine::GameObject* main);
+/// The key and pad bindings page of the profile section.
+void BuildRebindPage(WidgetSetting* w, engine::GameObject* main);
+/// Section FreeHangarCam.
+WidgetFreeHangarCam* BuildFreeHangarCam(engine::GameObject* sections);
+/// Popup RateUs.
+WidgetRateUs* BuildRateUs(engine::GameObject* popups);
+/// Popup PrivacyPolicy.
+WidgetPrivacyPolicy* BuildPrivacyPolicy(engine::GameObject* popups);
 /// The top bar, under the interface root; it starts hidden.
 GUITop* BuildTopBar(engine::GameObject* root);
 /// The toast line, under the interface root.

@@ -26,7 +26,7 @@ constexpr float kListHeight = 360;
 
 /// One leaderboard: its scrolling rows and the player's line under them.
 eui::Panel* Board(WidgetRanking* w, GameObject* box, const char* name, int count, const char* scoreIcon,
-                  std::vector<engine::Handle<GUITopPlayer>>& rows, engine::Handle<eui::ScrollView>& scroll,
+                  std::vector<engine::Handle<GUIRankingRow>>& rows, engine::Handle<eui::ScrollView>& scroll,
                   engine::Handle<eui::Label>& myRank, engine::Handle<eui::Label>& myScore) {
     eui::Panel* board = MakePanel(box, name, {0.5f, 0}, {0, 24}, {kListWidth + 40, kListHeight + 90});
     auto* view = Make<eui::ScrollView>(Obj(board), "List");
@@ -48,7 +48,7 @@ eui::Panel* Board(WidgetRanking* w, GameObject* box, const char* name, int count
                                     {6, -6 - w->ItemDistant * static_cast<float>(i)},
                                     {kListWidth - 12, w->ItemDistant - 6});
         Back(Obj(row), i % 2 ? "panel light" : "panel", 0.8f);
-        auto* r = Obj(row)->AddComponent<GUITopPlayer>();
+        auto* r = Obj(row)->AddComponent<GUIRankingRow>();
         r->lblNumber = MakeLabel(Obj(row), "No", engine::Format("{0}.", {engine::Arg(i + 1)}), 22, {0, 0.5f},
                                  {8, 0}, {56, 40}, eui::TextAlign::Right, true);
         r->sprAvatar = MakeSprite(Obj(row), "Avatar", "Pilot 0", {0, 0.5f}, {72, 0}, {48, 48});

@@ -63,13 +63,13 @@ eui::ProgressBar* Bar(GameObject* parent, const std::string& name, const char* f
 
 /// One of the three warnings: an icon and a line, blinking together.
 GUIMissileWarning* Warning(GameObject* parent, const std::string& name, const std::string& text, const char* icon,
-                           float y, bool fixText) {
+                           float y) {
     eui::Panel* p = MakePanel(parent, name, {0.5f, 0.5f}, {0, y}, {520, 46});
     auto* warning = Obj(p)->AddComponent<GUIMissileWarning>();
     Back(Obj(p), "panel", 0.7f);
     eui::Sprite* i = MakeSprite(Obj(p), "Icon", icon, {0, 0.5f}, {10, 0}, {34, 34});
     eui::Label* l = MakeLabel(Obj(p), "Text", text, 26, {0.5f, 0.5f}, {20, 0}, {440, 40}, eui::TextAlign::Center, true,
-                              fixText);
+                              true);
     warning->Widgets = {engine::Handle<eui::Widget>(i), engine::Handle<eui::Widget>(l)};
     return warning;
 }
@@ -273,6 +273,18 @@ WidgetStrike* BuildStrike(GameObject* sections) {
     radar->sprPlayer->depth = 5;
     w->Radar = radar;
 
+    // Under the radar: the match's participants and their kills.
+    eui::Panel* tablePanel = MakePanel(Obj(right), "OnlineTable", {1, 1}, {-10, -214}, {220, 24});
+    tablePanel->pivot = {1, 1};
+    auto* table = Obj(tablePanel)->AddComponent<GUIOnlineTable>();
+    eui::Panel* row = MakePanel(Obj(tablePanel), "Item", {0.5f, 0.5f}, {0, 0}, {220, 22});
+    Back(Obj(row), "panel", 0.45f);
+    table->SampleName = MakeLabel(Obj(row), "Name", "", 16, {0, 0.5f}, {8, 0}, {160, 22}, eui::TextAlign::Left, true);
+    table->SampleScore =
+        MakeLabel(Obj(row), "Score", "0", 16, {1, 0.5f}, {-8, 0}, {44, 22}, eui::TextAlign::Right, true);
+    table->SampleItem = row;
+    w->OnlineTable = table;
+
     // ---- bottom: weapons and equipment on the right, touch controls on the left, the hint between ----
     auto* bottom = Make<eui::Panel>(go, "Bottom Container");
     bottom->anchorMin = {0, 0};
@@ -338,16 +350,16 @@ WidgetStrike* BuildStrike(GameObject* sections) {
 
     eui::Panel* hint = MakePanel(Obj(bottom), "Hint", {0.5f, 0}, {-120, 16}, {700, 70});
     Back(Obj(hint), "panel", 0.6f);
-    w->lblHint = MakeLabel(Obj(hint), "Text", "", 17, {0.5f, 0.5f}, {}, {680, 62}, eui::TextAlign::Center);
+    w->lblHint = MakeLabel(Obj(hint), "Text", "", 17, {0.5f, 0.5f}, {}, {680, 62}, eui::TextAlign::Center, false, true);
     w->lblHint->color = kPale;
     w->objHint = Obj(hint);
 
     // ---- middle: warnings, pop-ups, the cockpit's horizon mark ----
     eui::Panel* main = FullPanel(go, "Main Container");
     w->Containers[3] = main;
-    w->MissileAlert = Warning(Obj(main), "MissileAlert", "%hud_missile_warning%", "target arrow", 190, true);
-    w->LowAltAlert = Warning(Obj(main), "LowAltAlert", "PULL UP", "arrow up", 136, false);
-    w->OutsideAlert = Warning(Obj(main), "OutsideAlert", "RETURN TO THE AREA", "arrow down", 82, false);
+    w->MissileAlert = Warning(Obj(main), "MissileAlert", "%hud_missile_warning%", "target arrow", 190);
+    w->LowAltAlert = Warning(Obj(main), "LowAltAlert", "%hud_pull_up%", "arrow up", 136);
+    w->OutsideAlert = Warning(Obj(main), "OutsideAlert", "%hud_return_to_area%", "arrow down", 82);
 
     eui::Panel* wave = MakePanel(Obj(main), "NextWave", {0.5f, 0.5f}, {0, 120}, {420, 90});
     auto* waveFx = Obj(wave)->AddComponent<GUINextWaveEffect>();

@@ -3,12 +3,13 @@
 // Bindings live in a settings file of "Name=Key,Key" lines: the game's built-in
 // defaults (data/input.txt), then the player's own changes in the persistent
 // folder ("input.txt"), which Save writes.
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace platform {
+namespace engine {
 
 struct AxisBinding {
     std::string axis;
@@ -20,6 +21,11 @@ class InputBindings {
 public:
     /// The bindings the game ships with (arrows and WASD, Escape pauses, Space fires).
     static InputBindings Defaults();
+    /// The bindings in play: the window backend reads them every frame and the rebinding
+    /// screen changes them, so a change holds from the next frame on.
+    static InputBindings& Current();
+    /// Pad buttons are named "Pad A", "Pad Start", ...; every other name is a key.
+    static bool IsPadName(std::string_view name);
 
     std::vector<AxisBinding> axes;
     /// Button name -> keys ("Space") and pad buttons ("Pad A", "Pad Start").
@@ -35,10 +41,11 @@ public:
 
     /// Reads "Horizontal.Negative=Left,A", "Button.Pause=Escape", "InvertPitch=True" lines over
     /// the current bindings ('#' starts a comment). Unknown or malformed lines are reported in `error`
-    /// and skipped; the rest still apply.
+    /// (one line each, naming the line and what it held) and skipped; the rest still apply.
     bool LoadText(std::string_view text, std::string* error = nullptr);
     std::string ToText() const;
-    /// Loads data/input.txt, then the player's "input.txt" when present, and hands the
+    /// Loads data/input.txt, then the player's "input.txt" when present (logging each line it
+    /// ignores), and hands the
     /// steering choices (method, sensitivity, dead zone, inverted pitch) to the game as its settings.
     void LoadGameBindings();
     /// Hands the steering choices to the game ("InputControls.InputMethod", ...).
@@ -50,6 +57,15 @@ public:
     /// Replaces the keys of one side of an axis (+1 or -1).
     void BindAxis(std::string_view axis, int side, std::vector<std::string> keys);
     void BindButton(std::string_view button, std::vector<std::string> keys);
+
+    /// The keys of one control: "Button.Fire", or an axis side as "Vertical.Positive".
+    std::vector<std::string>* Keys(std::string_view control);
+    /// Makes `name` the one key (or the one pad button, by its kind) of `control`, keeping the
+    /// bindings of the other kind, and takes it off every other control so one press does one thing.
+    bool Rebind(std::string_view control, std::string_view name);
+
+    /// Sets engine::Input's bound axes and buttons from which keys and pad buttons `held` says are down.
+    void Apply(const std::function<bool(const std::string&)>& held) const;
 };
 
-} // namespace platform
+} // namespace engine

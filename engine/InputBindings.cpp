@@ -1,6 +1,7 @@
-#include "platform/sdl/InputBindings.h"
+#include "engine/InputBindings.h"
 
 #include "engine/Files.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Overrides.h"
 
@@ -8,7 +9,7 @@
 #include <cctype>
 #include <cstdlib>
 
-namespace platform {
+namespace engine {
 
 namespace {
 std::string Trim(std::string_view s) {
@@ -100,7 +101,7 @@ bool InputBindings::LoadText(std::string_view text, std::string* error) {
         size_t eq = line.find('=');
         auto fail = [&](const std::string& why) {
             ok = false;
-            if (error) *error += "line " + std::to_string(lineNo) + ": " + why + "\n";
+            if (error) *error += "line " + std::to_string(lineNo) + " ignored (\"" + line + "\"): " + why + "\n";
         };
         if (eq == std::string::npos) {
             fail("no '='");
@@ -159,13 +160,82 @@ std::string InputBindings::ToText() const {
     return s;
 }
 
+namespace {
+// One log line per ignored line, so a player finds each in the file.
+void LogIgnored(std::string_view file, const std::string& error) {
+    size_t start = 0;
+    while (start < error.size()) {
+        size_t end = error.find('\n', start);
+        if (end == std::string::npos) end = error.size();
+        if (end > start) Log::Warning(std::string(file) + ": " + error.substr(start, end - start));
+        start = end + 1;
+    }
+}
+} // namespace
+
+InputBindings& InputBindings::Current() {
+    static InputBindings current = Defaults();
+    return current;
+}
+
+bool InputBindings::IsPadName(std::string_view name) { return name.size() > 4 && name.substr(0, 4) == "Pad "; }
+
+std::vector<std::string>* InputBindings::Keys(std::string_view control) {
+    const size_t dot = control.find('.');
+    if (dot == std::string_view::npos) return nullptr;
+    std::string_view head = control.substr(0, dot), tail = control.substr(dot + 1);
+    if (head == "Button") {
+        auto it = buttons.find(tail);
+        return it == buttons.end() ? nullptr : &it->second;
+    }
+    AxisBinding* a = FindAxis(head);
+    if (!a) return nullptr;
+    if (tail == "Negative") return &a->negative;
+    if (tail == "Positive") return &a->positive;
+    return nullptr;
+}
+
+bool InputBindings::Rebind(std::string_view control, std::string_view name) {
+    std::vector<std::string>* target = Keys(control);
+    if (!target || name.empty()) return false;
+    const bool pad = IsPadName(name);
+    auto drop = [&](std::vector<std::string>& keys) {
+        keys.erase(std::remove_if(keys.begin(), keys.end(), [&](const std::string& k) { return k == name; }), keys.end());
+    };
+    for (auto& a : axes) {
+        drop(a.negative);
+        drop(a.positive);
+    }
+    for (auto& [n, keys] : buttons) drop(keys);
+    target->erase(std::remove_if(target->begin(), target->end(), [&](const std::string& k) { return IsPadName(k) == pad; }),
+                  target->end());
+    target->push_back(std::string(name));
+    return true;
+}
+
+void InputBindings::Apply(const std::function<bool(const std::string&)>& held) const {
+    auto any = [&](const std::vector<std::string>& keys) {
+        for (const auto& k : keys)
+            if (held(k)) return true;
+        return false;
+    };
+    for (const AxisBinding& a : axes) {
+        if (a.negative.empty() && a.positive.empty()) continue;
+        Input::SetAxis(a.axis, (any(a.positive) ? 1.0f : 0.0f) - (any(a.negative) ? 1.0f : 0.0f));
+    }
+    for (const auto& [name, keys] : buttons) {
+        const bool down = any(keys);
+        if (down != Input::GetButton(name)) Input::SetButton(name, down);
+    }
+}
+
 void InputBindings::LoadGameBindings() {
     std::string error;
     if (auto builtIn = engine::Files::ReadData("input.txt"))
-        if (!LoadText(*builtIn, &error)) engine::Log::Warning("input.txt (built-in): " + error);
+        if (!LoadText(*builtIn, &error)) LogIgnored("input.txt (built-in)", error);
     error.clear();
     if (auto own = engine::Files::ReadText("input.txt"))
-        if (!LoadText(*own, &error)) engine::Log::Warning("input.txt: " + error);
+        if (!LoadText(*own, &error)) LogIgnored("input.txt", error);
     PublishSteering();
 }
 
@@ -187,4 +257,4 @@ bool InputBindings::Save() const {
     return true;
 }
 
-} // namespace platform
+} // namespace engine
