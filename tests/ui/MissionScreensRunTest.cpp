@@ -197,6 +197,7 @@ TEST_F(MissionScreensRun, EveryScreenIsPicturedWideAndSquareInEnglishAndPersian)
     // Two league thresholds apart: the flight school's trophies move the player up a league.
     const std::string rankUpProfile = StoredProfileWithTrophies(80);
     ASSERT_FALSE(rankUpProfile.empty());
+    // The privacy question of a first start is answered, so the screens are seen alone.
     // Only the ranking needs the server; its replies come in real time, so its clicks wait longer.
     struct Screen {
         const char* name;
@@ -243,7 +244,7 @@ TEST_F(MissionScreensRun, EveryScreenIsPicturedWideAndSquareInEnglishAndPersian)
             const std::string cmd =
                 "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 " +
                 testing_support::BinaryPath("airfight") + " --root " + root.path() +
-                " --seed 3 --tag tut_finished=1 " +
+                " --seed 3 --tag tut_finished=1 --tag gdpr_consent=1 " +
                 (s.online ? "--set AppStore.ServerPort=" + std::to_string(server->port()) +
                                 " --set AppStore.IpAddress=127.0.0.1 "
                           : std::string("--offline ")) +
