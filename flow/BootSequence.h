@@ -15,6 +15,9 @@ public:
     static LoadRequest TutorialLoad() { return LoadRequest::Story(15, 0); }
     /// A load the run asked for on its command line: the boot goes there instead of the hangar.
     static inline std::optional<LoadRequest> RequestedLoad;
+    /// An online operation the run asked for on its command line: the boot goes to the hangar
+    /// (never the tutorial) and opens the match search for it there, once.
+    static inline std::optional<int> RequestedOnline;
 
     /// The version gate and the profile; false when the app is too old to start.
     static bool Start(GameManager& gm);

@@ -22,6 +22,7 @@
 #include "services/VideoADManager.h"
 #include "ui/FlowScreens.h"
 #include "ui/GUIManager.h"
+#include "ui/WidgetHome.h"
 
 using engine::Arg;
 using engine::Format;
@@ -118,7 +119,7 @@ engine::Routine GameManager::MainClientLoadFinished() {
         GUIManager::GoToSection(SECTION::LoadScene, FormatLoadRequest(*BootSequence::RequestedLoad));
         SetSplashProgress(1.0f);
         IsOnSplashScreen = false;
-    } else if (!BootSequence::TutorialDue(*Client)) {
+    } else if (BootSequence::RequestedOnline || !BootSequence::TutorialDue(*Client)) {
         LoadHangar();
     } else {
         GUIManager::GoToSection(SECTION::LoadScene, FormatLoadRequest(BootSequence::TutorialLoad()));
@@ -178,6 +179,18 @@ void GameManager::HangarLoadingIsDone() {
     FlowScreens::SetLoadProgress(1.0f);
     GUIManager::GoToSection(SECTION::Home, "");
     if (SoundManager::Me) SoundManager::Me->PlayHangarMusic();
+    if (BootSequence::RequestedOnline) {
+        const int operation = *BootSequence::RequestedOnline;
+        BootSequence::RequestedOnline.reset();
+        // The home screen closes the match channel when it shows: the search opens once it stands.
+        StartCoroutine([](int op) -> engine::Routine {
+            co_await engine::WaitUntil([] {
+                const MenuWidget* home = GUIManager::Me ? GUIManager::Me->wdgHome.Get() : nullptr;
+                return !home || (home->DataWasSet && home->ShowQueue.empty());
+            });
+            GUIManager::ShowPopupMessage(POPUP::OnlineSearch, std::to_string(op));
+        }(operation));
+    }
     StartTextureDownloadOnce();
 }
 

@@ -19,8 +19,10 @@
 #include "flow/Loading.h"
 #include "flow/MissionLinks.h"
 #include "flow/MissionManager.h"
+#include "flow/OnlineLinks.h"
 #include "flow/RangeScene.h"
 #include "net/PacketManager.h"
+#include "net/RealtimeManager.h"
 #include "net/ServerManager.h"
 #include "services/AndroidPlugin.h"
 #include "services/AnalyticsService.h"
@@ -134,6 +136,8 @@ void BuildGuiScene() {
     // Lives only while a mission runs: leaving one puts time back to normal.
     GameObject::Create("LastKillManager", strike)->AddComponent<LastKillManager>();
     WireMissionLinks();
+    // The match channel lives with the menus: the search starts there and the match outlives scene loads.
+    WireOnlineLinks(*keep(GameObject::Create("RealtimeManager"))->AddComponent<RealtimeManager>());
     gm->StrikeTimeParent = strike;
 
     GameObject* smObj = GameObject::Create("ServerManager");

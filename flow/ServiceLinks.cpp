@@ -28,6 +28,7 @@ void ServiceLinks::Wire() {
     PacketManager::ShowToastValue = [](Dic key, int value) {
         GUIManager::ShowToast(engine::Format(GameDic::tr(key), {engine::Arg(value)}));
     };
+    PacketManager::ShowNoConnection = [] { GUIManager::ShowNoConnection(); };
     MenuLinks::CurrentTimeRough = [] { return GameManager::CurrentTimeRough(); };
     MenuLinks::IsOfflineOperation = [] { return MissionManager::IsOfflineOperation(); };
     MenuLinks::ConnectRealtime = [] {

@@ -12,6 +12,7 @@
 #include "net/ServerManager.h"
 #include "platform/socketio/SocketIo.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -69,6 +70,7 @@ RealtimeManager::~RealtimeManager() {
 void RealtimeManager::Awake() {
     Me = this;
     if (auto address = engine::Overrides::Get("RealtimeManager.ServerAddress")) ServerAddress = *address;
+    engine::Overrides::Apply("RealtimeManager", "RequestTimeout", RequestTimeout);
     Connected = false;
     EventsLoaded = false;
     StartMatchMaked = false;
@@ -108,11 +110,24 @@ void RealtimeManager::Disconnect() {
     if (m_socket) m_socket->Close();
     Connected = false;
     StartMatchMaked = false;
+    m_inMatch = false;
 }
 
 void RealtimeManager::StartMatchMaking(int opUID) {
+    // The match server keeps a link in the match it joined ("already in a match"): a search after a
+    // match (play again) goes out on a fresh link.
+    if (Me && !MatchInfo::MatchId.empty()) Me->Renew();
+    MatchInfo::Reset();
     StartMatchMaked = true;
     ReqOpUID = opUID;
+}
+
+void RealtimeManager::Renew() {
+    m_inMatch = false;
+    if (!m_socket) return;
+    m_socket->Close();
+    Connected = false;
+    m_socket->Connect();
 }
 
 std::string RealtimeManager::OwnId() const { return PilotId.empty() ? GameClient::MainId() : PilotId; }
@@ -132,7 +147,10 @@ bool RealtimeManager::Emit(const char* event, const std::string& json) {
 
 void RealtimeManager::RequestMatch(int operationUID) {
     const SharedPlayerData me = Local();
-    const double timeout = m_random.Range(2.0f, 5.0f);
+    // Two people who start their searches a few seconds apart meet only with a longer wait; the
+    // server takes 0.2..30 s.
+    const double timeout = RequestTimeout > 0 ? std::clamp(static_cast<double>(RequestTimeout), 0.2, 30.0)
+                                              : m_random.Range(2.0f, 5.0f);
     const std::string game = ServerManager::ProjectName.empty() ? Game : ServerManager::ProjectName;
     Emit("requestMatch", net::match::RequestMatchJson(game, operationUID, me.id, me.mm_score, timeout, me));
 }
@@ -161,12 +179,14 @@ int RealtimeManager::LinkOpens() const { return m_socket ? m_socket->Opens() : 0
 
 void RealtimeManager::Tick(double now) {
     m_now = now;
-    if (!Connected) return;
-    if (StartMatchMaked) {
+    if (Connected && StartMatchMaked) {
         RequestMatch(ReqOpUID);
         StartMatchMaked = false;
     }
-    if (!hooks.InOnlineMission || !hooks.InOnlineMission() || m_ended) return;
+    // The watch keeps looking while the link is down: a match server that went away closes the
+    // link, and that is exactly when the match has to end.
+    // Only a match this link started is watched: a match of bots without the network has no echo.
+    if (!m_inMatch || !hooks.InOnlineMission || !hooks.InOnlineMission() || m_ended) return;
     const double quiet = now - LastDataRecievedTime;
     const bool badge = quiet > kBadgeSeconds;
     if (badge != m_badge) {
@@ -234,6 +254,7 @@ void RealtimeManager::OnStartMatch(const std::string& json) {
     // The first own echo comes only once the scene is loaded and flying; a link that never
     // echoes still ends the match once this grace is over.
     UpdateLastPackTime(kStartGraceSeconds);
+    m_inMatch = true;
     m_badge = false;
     m_ended = false;
     if (hooks.MatchStarted) hooks.MatchStarted(s->Operation, s->SceneNo);

@@ -81,6 +81,9 @@ public:
 
     /// The match server, "host:port" (setting "RealtimeManager.ServerAddress").
     std::string ServerAddress = "127.0.0.1:3000";
+    /// Seconds the match server waits for more players before it fills the match with bots (setting
+    /// "RealtimeManager.RequestTimeout"); 0 draws them uniformly from 2..5 for every request.
+    float RequestTimeout = 0;
     /// The game's name the server forms matches by.
     std::string Game = "airfight";
     /// The local player's pilot id in the mission; the main id when empty.
@@ -98,7 +101,7 @@ public:
     void Connect();
     /// Closes the link; Connected and StartMatchMaked become false.
     void Disconnect();
-    /// A match search for operation `opUID` goes out as soon as the link is open.
+    /// A match search for operation `opUID` goes out as soon as the link is open (a fresh link after a match).
     static void StartMatchMaking(int opUID);
     void RequestMatch(int operationUID);
     void SendPos(const std::string& id, const engine::Vector3& position);
@@ -125,6 +128,8 @@ public:
     void OnRespawn(const std::string& json);
 
 private:
+    /// Closes the link and opens a new one (the request waits for its "connected").
+    void Renew();
     std::string OwnId() const;
     SharedPlayerData Local() const;
     bool Emit(const char* event, const std::string& json);
@@ -135,6 +140,8 @@ private:
     std::unique_ptr<platform::SocketIo> m_socket;
     int m_pumpHook = 0;
     double m_now = 0;
+    /// A match of this link has started (until the link is closed on purpose).
+    bool m_inMatch = false;
     bool m_badge = false;
     bool m_ended = false;
     /// Counts matches, so a late opponent search of an earlier match starts nothing.

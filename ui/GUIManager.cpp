@@ -1,5 +1,6 @@
 #include "ui/GUIManager.h"
 
+
 #include "core/GameDic.h"
 #include "core/GameClient.h"
 #include "core/TextShaper.h"
@@ -12,6 +13,7 @@
 #include "engine/Time.h"
 #include "engine/Watch.h"
 #include "services/AndroidPlugin.h"
+#include "ui/GUINoConnection.h"
 #include "ui/GUITop.h"
 #include "ui/WidgetToast.h"
 
@@ -266,6 +268,14 @@ void GUIManager::GoBack() {
     }
     if (pressedOn && pressedOn->Section == SECTION::SelectMissionEndless)
         if (auto* map = dynamic_cast<FreeTouchMap*>(pressedOn->SectionWidget.Get())) map->DeselectAllMissions();
+}
+
+void GUIManager::ShowNoConnection() {
+    if (Me && Me->NoConnection) Me->NoConnection->Show();
+}
+
+void GUIManager::HoldNoConnection(bool on) {
+    if (Me && Me->NoConnection) Me->NoConnection->Hold(on);
 }
 
 void GUIManager::ShowToast(const std::string& content, float duration) {

@@ -24,6 +24,7 @@
 
 class GameClient;
 class GUITop;
+class GUINoConnection;
 class WidgetHome;
 class WidgetLoadScene;
 class WidgetSplashScreen;
@@ -209,6 +210,8 @@ public:
     engine::Handle<WidgetSplashScreen> SplashScreen;
     engine::Handle<WidgetLoadScene> LoadMissionScreen;
     engine::Handle<WidgetToast> ToastScreen;
+    /// The no-connection badge.
+    engine::Handle<GUINoConnection> NoConnection;
     engine::Handle<engine::GameObject> LoadingAd;
     engine::Handle<MenuWidget> BuyGold;
     engine::Handle<MenuWidget> DailyReward;
@@ -240,6 +243,10 @@ public:
     template <typename T> static T* Popup();
 
     static void ShowToast(const std::string& content, float duration = 1.0f);
+    /// The request queue lost a request: the badge shows for a while.
+    static void ShowNoConnection();
+    /// The match channel has gone quiet (on) or heard again (off).
+    static void HoldNoConnection(bool on);
 
     // ---- top bar (forwarded to TopWidget) ----
     static void FillInitInfo();

@@ -15,11 +15,23 @@ void GUINoConnection::Show() {
     ShowBars(now);
 }
 
-void GUINoConnection::Hide() { gameObject()->SetActive(false); }
+void GUINoConnection::Hide() {
+    m_held = false;
+    gameObject()->SetActive(false);
+}
+
+void GUINoConnection::Hold(bool on) {
+    if (on) {
+        Show();
+        m_held = true;
+    } else {
+        Hide();
+    }
+}
 
 void GUINoConnection::Update() {
     const double now = engine::Time::unscaledTime;
-    if (now > m_until) {
+    if (!m_held && now > m_until) {
         Hide();
         return;
     }

@@ -14,8 +14,10 @@ public:
 
     /// Shows the badge (or keeps it up) for MaxEnabledTime from now.
     void Show();
-    /// Hides it at once.
+    /// Hides it at once (and ends a hold).
     void Hide();
+    /// Keeps it up for as long as the hold lasts, whatever MaxEnabledTime says.
+    void Hold(bool on);
     void Update() override;
 
     /// How many bars show now.
@@ -26,4 +28,5 @@ private:
     double m_since = 0;
     double m_until = 0;
     int m_visible = 0;
+    bool m_held = false;
 };

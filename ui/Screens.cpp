@@ -12,6 +12,7 @@
 #include "ui/GUILoadingAd.h"
 #include "ui/GUIFreeTouch.h"
 #include "ui/GUIManager.h"
+#include "ui/GUINoConnection.h"
 #include "ui/GUITop.h"
 #include "ui/GameColors.h"
 #include "ui/WidgetCareerSelectMission.h"
@@ -33,10 +34,12 @@
 #include "ui/WidgetRateUs.h"
 #include "ui/WidgetSetting.h"
 #include "ui/WidgetLoadScene.h"
+#include "ui/WidgetOnlineSearch.h"
 #include "ui/WidgetSplashScreen.h"
 #include "ui/WidgetStrike.h"
 #include "ui/WidgetStrikeBegin.h"
 #include "ui/WidgetStrikeEnded.h"
+#include "ui/WidgetStrikeEnding.h"
 #include "ui/WidgetWaiting4Spawn.h"
 #include "ui/WidgetToast.h"
 #include "ui/WidgetAirPlanes.h"
@@ -80,6 +83,7 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
     WidgetLoadScene* load = screens::BuildLoadScene(Obj(sections));
     WidgetStrikeBegin* briefing = screens::BuildStrikeBegin(Obj(sections));
     WidgetStrike* strike = screens::BuildStrike(Obj(sections));
+    WidgetStrikeEnding* ending = screens::BuildStrikeEnding(Obj(sections));
     WidgetStrikeEnded* results = screens::BuildStrikeEnd(Obj(sections));
     WidgetWaiting4Spawn* wait = screens::BuildWait4Spawn(Obj(sections));
     WidgetSetting* profile = screens::BuildProfile(Obj(sections));
@@ -95,6 +99,7 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
     WidgetRankUp* rankUp = screens::BuildRankUp(Obj(popups));
     WidgetStoyInfo* storyInfo = screens::BuildStoyInfo(Obj(popups));
     WidgetEndlessInfo* endlessInfo = screens::BuildEndlessInfo(Obj(popups));
+    WidgetOnlineSearch* onlineSearch = screens::BuildOnlineSearch(Obj(popups));
     WidgetRateUs* rateUs = screens::BuildRateUs(Obj(popups));
     WidgetPrivacyPolicy* privacy = screens::BuildPrivacyPolicy(Obj(popups));
     WidgetWheelOfFortune* wheel = screens::BuildSpinwheel(Obj(popups));
@@ -115,6 +120,7 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
         {"Load Scene", SECTION::LoadScene, load, SECTION::None},
         {"Strike Begin", SECTION::StrikeBegin, briefing, SECTION::None},
         {"Strike", SECTION::Strike, strike, SECTION::None},
+        {"Strike Ending", SECTION::StrikeEnding, ending, SECTION::None},
         {"Strike End", SECTION::StrikeEnd, results, SECTION::None},
         {"Wait 4 Spawn", SECTION::Wait4Spawn, wait, SECTION::None},
         {"Select Mission Endless", SECTION::SelectMissionEndless, endless, SECTION::Home},
@@ -135,6 +141,7 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
         {"RankUp", POPUP::RankUp, rankUp, POPUP::None},
         {"Story Info", POPUP::StoyInfo, storyInfo, POPUP::None},
         {"Endless Info", POPUP::EndlessInfo, endlessInfo, POPUP::None},
+        {"Online Search", POPUP::OnlineSearch, onlineSearch, POPUP::None},
         {"Rate Us", POPUP::RateUs, rateUs, POPUP::None},
         {"Privacy Policy", POPUP::PrivacyPolicy, privacy, POPUP::None},
         {"Spinwheel", POPUP::Spinwheel, wheel, POPUP::None},
@@ -154,6 +161,7 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
     nav->LoadingAd = screens::BuildLoadingAd(rootObject)->gameObject();
     screens::BuildHousePromo(rootObject);
     nav->ToastScreen = screens::BuildToast(rootObject);
+    nav->NoConnection = screens::BuildNoConnection(rootObject);
 
     engine::ui::Panel* fpsLayer = FullPanel(rootObject, "FPS");
     fpsLayer->depth = kFpsDepth;

@@ -37,11 +37,13 @@
 #include "ui/WidgetTutorial.h"
 #include "ui/WidgetWaiting4Spawn.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string_view>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -94,6 +96,7 @@ int main(int argc, char** argv) {
         }
         BootSequence::RequestedLoad = load.request;
     }
+    BootSequence::RequestedOnline = opt.online;
     Player::Autopilot = opt.autopilot;
     // The autopilot also answers what the game asks of the player: the tutorial's taps, its name popup,
     // the results and the free respawn of a match.
@@ -109,6 +112,11 @@ int main(int argc, char** argv) {
     engine::Trace::SetClock([] { return engine::Time::unscaledTime; });
 
     engine::Overrides::LoadGameSettings();
+    // A search asked for at boot waits for the other player's boot too.
+    if (opt.online) engine::Overrides::SetDefault("RealtimeManager.RequestTimeout", "20");
+    // The server's wait is real time; a paced run's game seconds go by `pace` times faster.
+    if (opt.pace && *opt.pace > 1)
+        engine::Overrides::SetDefault("WidgetOnlineSearch.SearchTimeout", std::to_string(static_cast<int>(40 * *opt.pace)));
     for (const std::string& s : opt.sets) engine::Overrides::Add(s);
     engine::Prefs::Load();
     ApplyPrefs(opt.prefs);
@@ -186,9 +194,30 @@ int main(int argc, char** argv) {
         std::string audioError;
         if (!audioDevice.Open({}, &audioError)) engine::Log::Warning("No sound device (" + audioError + "); playing silent");
     } else {
-        platform::NullPlatform::WaitForIo = [](double seconds) {
-            if (platform::Http::Pending() > 0) platform::Http::Wait(static_cast<int>(seconds * 1000.0));
-        };
+        const std::optional<double> pace = opt.pace ? opt.pace : opt.online ? std::optional<double>(1.0) : std::nullopt;
+        if (pace) {
+            // Frames keep to the wall clock: each ends no earlier than its share of real time since the start.
+            platform::NullPlatform::WaitForIo = [factor = *pace, start = std::chrono::steady_clock::now(),
+                                                 frames = 0LL](double seconds) mutable {
+                ++frames;
+                const auto due = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                             std::chrono::duration<double>(static_cast<double>(frames) * seconds / factor));
+                const auto now = std::chrono::steady_clock::now();
+                if (due <= now) {
+                    // A frame that came late (a busy machine) is not made up in a burst: the other players
+                    // and the link's watch would see the game leap ahead of the wall clock.
+                    if (now - due > std::chrono::milliseconds(100)) start += now - due;
+                    return;
+                }
+                const int ms = static_cast<int>(std::chrono::duration<double, std::milli>(due - now).count());
+                if (platform::Http::Pending() > 0 && ms > 0) platform::Http::Wait(ms);
+                std::this_thread::sleep_until(due);
+            };
+        } else {
+            platform::NullPlatform::WaitForIo = [](double seconds) {
+                if (platform::Http::Pending() > 0) platform::Http::Wait(static_cast<int>(seconds * 1000.0));
+            };
+        }
     }
     engine::Screen::width = platform->ScreenWidth();
     engine::Screen::height = platform->ScreenHeight();

@@ -33,6 +33,9 @@ const char* Usage() {
            "  --fullscreen          start in full screen (F11 or Alt+Enter toggles)\n"
            "  --no-vsync            no vsync (frames are still capped at the target rate)\n"
            "  --fps N               the window's frame-rate cap (default: the game's 60; 0: the display's refresh)\n"
+           "  --online OP           search an online match at boot (2 team battle, 3 deathmatch, 4 naval\n"
+           "                        battle); headless runs then keep real time (see --pace)\n"
+           "  --pace X              headless frames run X times faster than real time (1: real time)\n"
            "  --bots N              matches without the network: N generated bots (1..7) join the player\n"
            "  --bots-file FILE      matches without the network: the participants are the records of FILE,\n"
            "                        each {'id':…,'name':…,'team':…,…} followed by '#'; the record with id\n"
@@ -77,6 +80,25 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.fps = static_cast<int>(*n);
+        }
+        else if (a == "--online" || a == "--pace") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            if (a == "--online") {
+                auto n = engine::InvariantText::ParseInt(*v);
+                if (!n || *n < 2 || *n > 4) {
+                    error = "--online needs an online operation: 2 team battle, 3 deathmatch, 4 naval battle";
+                    return std::nullopt;
+                }
+                o.online = static_cast<int>(*n);
+            } else {
+                auto x = engine::InvariantText::ParseDouble(*v);
+                if (!x || !(*x >= 0.1 && *x <= 100)) {
+                    error = "--pace needs a factor of real time from 0.1 to 100";
+                    return std::nullopt;
+                }
+                o.pace = *x;
+            }
         }
         else if (a == "--bots") {
             auto v = value();
@@ -161,6 +183,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             error = "unknown option '" + args[i] + "'";
             return std::nullopt;
         }
+    }
+    if (o.online && (o.bots || o.botsFile || o.load)) {
+        error = "--online plays a match of the match server; it goes with neither --bots, --bots-file nor --load";
+        return std::nullopt;
     }
     if (o.bots && o.botsFile) {
         error = "--bots and --bots-file each give the match its participants; use one";

@@ -35,6 +35,11 @@ struct Options {
     bool vsync = true;
     /// Frames a second the window holds to (0: the display's refresh rate); unset, the game's target.
     std::optional<int> fps;
+    /// An online operation (2 team battle, 3 deathmatch, 4 naval battle) whose match search opens at boot.
+    std::optional<int> online;
+    /// Headless frames last this many times less real time than they simulate (1: real time); unset, as fast
+    /// as they run. Online runs need it: the other players and the link's watch live in real time.
+    std::optional<double> pace;
     /// Matches without the network: this many generated bots join the player.
     std::optional<int> bots;
     /// Matches without the network: the participants come from this file of records.

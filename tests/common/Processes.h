@@ -46,6 +46,23 @@ struct GameRun {
     int status = -1; ///< exit status (-1 when it did not exit normally)
 };
 
+/// A headless game running beside the test: `airfight --headless <args>`, its standard output
+/// (the trace) going to `outFile` as it is written; killed when this goes out of scope.
+class GameProcess {
+public:
+    GameProcess(const std::vector<std::string>& args, const std::string& outFile);
+    ~GameProcess();
+    GameProcess(const GameProcess&) = delete;
+    GameProcess& operator=(const GameProcess&) = delete;
+
+    bool Started() const { return m_pid > 0; }
+    /// Waits up to `seconds` for it to end; its exit status, -1 when it did not end (or not normally).
+    int Wait(double seconds);
+
+private:
+    pid_t m_pid = -1;
+};
+
 /// Runs `airfight --headless <args>` to its end; standard error is dropped.
 GameRun RunHeadlessGame(const std::string& args);
 

@@ -5,6 +5,7 @@
 #include "engine/Watch.h"
 #include "engine/ui/Atlas.h"
 #include "services/AndroidPlugin.h"
+#include "ui/GUINoConnection.h"
 #include "ui/GUITop.h"
 #include "ui/WidgetBuyAmmo.h"
 #include "ui/WidgetExit.h"
@@ -154,6 +155,19 @@ TEST_F(GuiScreens, BackKeyTwiceOpensAndClosesTheExitPopupAtHome) {
     EXPECT_FALSE(exitPopup()->gameObject()->activeSelf());
     EXPECT_TRUE(home()->gameObject()->activeSelf());
     EXPECT_FALSE(engine::Loop::quitRequested());
+}
+
+TEST_F(GuiScreens, EverySectionAMissionGoesThroughHasItsScreen) {
+    BuildLayer();
+    for (SECTION section : {SECTION::LoadScene, SECTION::StrikeBegin, SECTION::Strike, SECTION::Wait4Spawn,
+                            SECTION::StrikeEnding, SECTION::StrikeEnd}) {
+        GUIManager::GoToSection(section, section == SECTION::StrikeEnd ? "Victory" : "");
+        Settle();
+        ASSERT_NE(GUIManager::CurrentSectionStruct(), nullptr) << SectionName(section);
+        EXPECT_EQ(GUIManager::CurrentSectionStruct()->Section, section);
+        EXPECT_TRUE(GUIManager::CurrentSectionStruct()->SectionWidget->gameObject()->activeSelf())
+            << SectionName(section);
+    }
 }
 
 TEST_F(GuiScreens, ExitEndsTheGameHalfASecondLater) {
@@ -382,4 +396,29 @@ TEST_F(GuiScreens, LongToastTakesItsDuration) {
     EXPECT_TRUE(toast()->gameObject()->activeSelf());
     StepSeconds(1.0);
     EXPECT_FALSE(toast()->gameObject()->activeSelf());
+}
+
+// ---- no-connection badge ----------------------------------------------------------------
+
+TEST_F(GuiScreens, TheNoConnectionBadgeShowsForAWhileOrForAsLongAsTheMatchIsQuiet) {
+    BuildLayer();
+    GUINoConnection* badge = GUIManager::Me->NoConnection.Get();
+    ASSERT_NE(badge, nullptr);
+    EXPECT_FALSE(badge->gameObject()->activeSelf());
+
+    // A lost request: up for five seconds, its bars filling one a second.
+    GUIManager::ShowNoConnection();
+    StepSeconds(2.5);
+    EXPECT_TRUE(badge->gameObject()->activeSelf());
+    EXPECT_EQ(badge->VisibleBars(), 2);
+    StepSeconds(3.0);
+    EXPECT_FALSE(badge->gameObject()->activeSelf());
+
+    // A quiet match: up until the channel hears again.
+    GUIManager::HoldNoConnection(true);
+    StepSeconds(8.0);
+    EXPECT_TRUE(badge->gameObject()->activeSelf());
+    GUIManager::HoldNoConnection(false);
+    Settle();
+    EXPECT_FALSE(badge->gameObject()->activeSelf());
 }

@@ -136,6 +136,32 @@ TEST_F(MatchChannelTest, OnlyOwnEchoesKeepTheLinkAliveBadgeAtFiveLostAtTenOnce) 
     EXPECT_EQ(lost, 1);
 }
 
+// A match server that goes away closes the link: the watch must still end the match.
+TEST_F(MatchChannelTest, AClosedLinkShowsTheBadgeAndEndsTheMatch) {
+    rm.Tick(0);
+    rm.OnStartMatch(StartJson());
+    rm.Tick(1);
+    rm.OnPos(R"({"id":"me","match":"m-1","xyz":"0,0,0"})");
+    RealtimeManager::Connected = false;
+    for (double t = 1; t < 30; t += 0.1) {
+        rm.Tick(t);
+        if (t > 6.1) {
+            ASSERT_TRUE(badge) << t;
+        }
+    }
+    EXPECT_EQ(lost, 1);
+}
+
+// A match of bots without the network never met the link: nothing to watch.
+TEST_F(MatchChannelTest, WithoutAMatchOfTheLinkTheWatchStaysQuiet) {
+    for (bool connected : {false, true}) {
+        RealtimeManager::Connected = connected;
+        for (double t = 0; t < 30; t += 0.5) rm.Tick(t);
+        EXPECT_FALSE(badge) << connected;
+        EXPECT_EQ(lost, 0) << connected;
+    }
+}
+
 TEST_F(MatchChannelTest, ALinkThatDropsBeforeTheFirstEchoEndsWithinTheGrace) {
     rm.Tick(0);
     rm.OnStartMatch(StartJson());

@@ -98,6 +98,9 @@ TEST_F(MatchServerTest, TwoPlayersMeetInOneMatchAndHearEachOther) {
         done(std::move(found));
     };
     rm->ServerAddress = address;
+    // The second player may take seconds to connect on a busy machine; with a draw of 2..5 s the
+    // match could form without it. The long wait leaves that to the second player's short one.
+    rm->RequestTimeout = 20;
     rm->Connect();
     ASSERT_TRUE(Until([] { return RealtimeManager::Connected; })) << matchtest::ReadText(serverLog);
     RealtimeManager::StartMatchMaking(2);
@@ -178,6 +181,7 @@ TEST_F(MatchServerTest, PlayersOnTwoServersOfOnePoolMeetAndHearEachOther) {
 
     rm->hooks.LoadOpponents = [](int, std::function<void(RealtimeManager::Opponents)> done) { done({}); };
     rm->ServerAddress = "127.0.0.1:" + std::to_string(serverA->port());
+    rm->RequestTimeout = 20; // the other player's short wait forms the match, however long it takes to come
     rm->Connect();
     ASSERT_TRUE(Until([] { return RealtimeManager::Connected; })) << matchtest::ReadText(logA);
     RealtimeManager::StartMatchMaking(2);
@@ -215,6 +219,49 @@ TEST_F(MatchServerTest, PlayersOnTwoServersOfOnePoolMeetAndHearEachOther) {
     const size_t first = logs.find("formed");
     EXPECT_NE(first, std::string::npos) << logs;
     EXPECT_EQ(logs.find("formed", first + 1), std::string::npos) << logs;
+}
+
+// Play again: the server keeps a link in the match it joined, so the next search must meet new players.
+TEST_F(MatchServerTest, ASearchAfterAMatchFormsANewMatch) {
+    const std::string serverLog = matchtest::LogPath("again-server.log");
+    auto server = matchtest::StartMatchServer(0, serverLog);
+    ASSERT_GT(server->port(), 0) << matchtest::ReadText(serverLog);
+    rm->hooks.LoadOpponents = [](int, std::function<void(RealtimeManager::Opponents)> done) { done({}); };
+    rm->ServerAddress = "127.0.0.1:" + std::to_string(server->port());
+    rm->RequestTimeout = 20;
+    RealtimeManager::Me = rm.get(); // the search popup's call reaches the channel of the scene
+    rm->Connect();
+    ASSERT_TRUE(Until([] { return RealtimeManager::Connected; })) << matchtest::ReadText(serverLog);
+    std::vector<std::string> matches;
+    for (const char* other : {"pB", "pC"}) {
+        RealtimeManager::StartMatchMaking(2);
+        platform::SocketIoOptions o;
+        o.Port = server->port();
+        platform::SocketIo peer(o);
+        bool heard = false, started = false;
+        peer.On("connected", [&](const std::string&) { heard = true; });
+        peer.On("startMatch", [&](const std::string&) { started = true; });
+        peer.Connect();
+        // The other player asks once this one waits at the server, so this one hosts.
+        auto waits = [&] {
+            const std::string text = matchtest::ReadText(serverLog);
+            size_t n = 0;
+            for (size_t at = text.find("pA waits"); at != std::string::npos; at = text.find("pA waits", at + 1)) ++n;
+            return n;
+        };
+        const size_t asked = waits();
+        ASSERT_TRUE(Until([&] { return heard && waits() > asked; }, 8.0, &peer)) << other;
+        ASSERT_TRUE(peer.Emit("requestMatch", net::match::RequestMatchJson(
+                                                  "airfight", 2, other, 50, 0.4,
+                                                  SharedPlayerData(other, other, 3, 1, 0, 5, 10, 50))));
+        const int before = this->started;
+        ASSERT_TRUE(Until([&] { return this->started == before + 1 && started; }, 8.0, &peer))
+            << other << "\n" << matchtest::ReadText(serverLog);
+        EXPECT_NE(MatchInfo::PlayersData.find(other), std::string::npos) << other;
+        matches.push_back(MatchInfo::MatchId);
+    }
+    EXPECT_NE(matches[0], matches[1]);
+    EXPECT_EQ(matchtest::ReadText(serverLog).find("already in a match"), std::string::npos);
 }
 
 TEST_F(MatchServerTest, TheServerRefusesBadPeers) {

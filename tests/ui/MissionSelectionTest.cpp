@@ -12,6 +12,7 @@
 #include "ui/WidgetFillEnergy.h"
 #include "ui/WidgetEndlessSelectMission.h"
 #include "ui/WidgetLoadScene.h"
+#include "ui/WidgetOnlineSearch.h"
 #include "ui/WidgetOperations.h"
 #include "ui/WidgetRanking.h"
 #include "ui/WidgetStrikeEnded.h"
@@ -24,14 +25,13 @@ using navtest::ProbeScreen;
 
 class MissionSelection : public navtest::LayerFixture {
 protected:
-    ProbeScreen *onlineSearch = nullptr, *shop = nullptr;
+    ProbeScreen* shop = nullptr;
 
     void SetUp() override {
         LayerFixture::SetUp();
         PacketManager::Client = [this] { return client.get(); };
         PacketManager::Now = [this] { return now; };
         BuildLayer([this](engine::GameObject* root) {
-            onlineSearch = AddProbePopup(root, POPUP::OnlineSearch);
             shop = AddProbePopup(root, POPUP::Shop);
         });
         GUIManager::GoToSection(SECTION::Home, "");
@@ -61,6 +61,8 @@ protected:
         return joined;
     }
     bool Open(MenuWidget* w) { return w && w->gameObject()->activeSelf() && w->LastStateIsShow; }
+    /// The operation the match search was last opened for.
+    std::string OnlineSearchData() { return GUIManager::Popup<WidgetOnlineSearch>()->DataField(0); }
     /// The data the energy refill was last opened with.
     std::string FillEnergyData() { return GUIManager::Popup<WidgetFillEnergy>()->DataField(0); }
     /// Back until no popup is open (a few at most).
@@ -114,7 +116,7 @@ TEST_F(MissionSelection, OperationButtonsLeadWhereTheirOperationGoes) {
             EXPECT_EQ(LoadData(), c.data);
         }
         if (c.popup == POPUP::OnlineSearch) {
-            EXPECT_EQ(onlineSearch->lastData, c.data);
+            EXPECT_EQ(OnlineSearchData(), c.data);
         }
         if (c.popup == POPUP::FighterNeeded) {
             const int needed = CommonDB::FighterNo2ID(CommonDB::ValidFighterNo(
@@ -214,7 +216,7 @@ TEST_F(MissionSelection, EveryStartNeedsOneEnergyElseTheRefillOpens) {
                 if (*c.loadData) {
                     EXPECT_EQ(LoadData(), c.loadData);
                 } else {
-                    EXPECT_EQ(onlineSearch->lastData, "2");
+                    EXPECT_EQ(OnlineSearchData(), "2");
                 }
             }
             CloseAllPopups();

@@ -3,6 +3,7 @@
 // the shared kit (ScreenKit.h). The menu layer (ui/Screens.cpp) calls them and
 // registers what they return in the navigator's tables.
 class GUIManager;
+class GUINoConnection;
 class GUILoadingAd;
 class GUITop;
 class WidgetCareerSelectMission;
@@ -20,6 +21,7 @@ class WidgetOurGames;
 class WidgetWheelOfFortune;
 class WidgetHome;
 class WidgetLoadScene;
+class WidgetOnlineSearch;
 class WidgetPause;
 class WidgetPauseAmmo;
 class WidgetOperations;
@@ -30,6 +32,7 @@ class WidgetSplashScreen;
 class WidgetStrike;
 class WidgetStrikeBegin;
 class WidgetStrikeEnded;
+class WidgetStrikeEnding;
 class WidgetWaiting4Spawn;
 class WidgetToast;
 class WidgetAirPlanes;
@@ -62,6 +65,8 @@ WidgetStrike* BuildStrike(engine::GameObject* sections);
 void BuildTutorialParts(WidgetStrike* w, engine::GameObject* hud);
 /// Section StrikeBegin: the briefing.
 WidgetStrikeBegin* BuildStrikeBegin(engine::GameObject* sections);
+/// Section StrikeEnding: between the end of the fight and the results.
+WidgetStrikeEnding* BuildStrikeEnding(engine::GameObject* sections);
 /// Section StrikeEnd: the results.
 WidgetStrikeEnded* BuildStrikeEnd(engine::GameObject* sections);
 /// Section Wait4Spawn: the respawn wait of an online match.
@@ -88,6 +93,8 @@ WidgetEndlessSelectMission* BuildSelectMissionEndless(engine::GameObject* sectio
 WidgetEndlessInfo* BuildEndlessInfo(engine::GameObject* popups);
 /// Section SelectMissionCareer: the story section.
 WidgetCareerSelectMission* BuildSelectMissionCareer(engine::GameObject* sections);
+/// Popup OnlineSearch: the match search of an online operation.
+WidgetOnlineSearch* BuildOnlineSearch(engine::GameObject* popups);
 /// Section Profile: the profile and settings tabs and their pages.
 WidgetSetting* BuildProfile(engine::GameObject* sections);
 /// The settings tab of the profile section, under its main panel.
@@ -102,6 +109,8 @@ WidgetRateUs* BuildRateUs(engine::GameObject* popups);
 WidgetPrivacyPolicy* BuildPrivacyPolicy(engine::GameObject* popups);
 /// The top bar, under the interface root; it starts hidden.
 GUITop* BuildTopBar(engine::GameObject* root);
+/// The no-connection badge, under the interface root; it starts hidden.
+GUINoConnection* BuildNoConnection(engine::GameObject* root);
 /// The toast line, under the interface root.
 WidgetToast* BuildToast(engine::GameObject* root);
 /// Popup Spinwheel: the reward wheel.
