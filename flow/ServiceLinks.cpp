@@ -10,6 +10,8 @@
 #include "flow/GameManager.h"
 #include "flow/MissionManager.h"
 #include "net/PacketManager.h"
+#include "net/RealtimeManager.h"
+#include "core/BotRecords.h"
 #include "services/AndroidPlugin.h"
 #include "services/PushManager.h"
 #include "ui/GUILoadingAd.h"
@@ -30,6 +32,10 @@ void ServiceLinks::Wire() {
     PacketManager::ShowNoConnection = [] { GUIManager::ShowNoConnection(); };
     MenuLinks::CurrentTimeRough = [] { return GameManager::CurrentTimeRough(); };
     MenuLinks::IsOfflineOperation = [] { return MissionManager::IsOfflineOperation(); };
+    MenuLinks::ConnectRealtime = [] {
+        if (RealtimeManager::Me && !BotRecords::Active()) RealtimeManager::Me->Connect();
+    };
+    MenuLinks::RealtimeConnected = [] { return RealtimeManager::Connected; };
     WidgetLoadScene::OnFullyShown = [](const std::vector<std::string>& fields) {
         if (GameManager::Me) GameManager::Me->LoadFromScreenData(fields);
     };

@@ -168,6 +168,10 @@ struct MenuLinks {
     static inline std::function<void(float promoAngle, float promoHeight)> MoveHangarCamera;
     /// Closes the realtime match channel (`RealtimeManager.Disconnect`).
     static inline std::function<void()> DisconnectRealtime;
+    /// Opens the realtime match channel (`RealtimeManager.Connect`).
+    static inline std::function<void()> ConnectRealtime;
+    /// The realtime match channel is connected; unset: never.
+    static inline std::function<bool()> RealtimeConnected;
     /// Reloads every ad system and checks for a rewarded video.
     static inline std::function<void()> ReloadAds;
     /// Shows the fighter with this id in the hangar.

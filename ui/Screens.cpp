@@ -15,12 +15,15 @@
 #include "ui/GUINoConnection.h"
 #include "ui/GUITop.h"
 #include "ui/GameColors.h"
+#include "ui/WidgetCareerSelectMission.h"
 #include "ui/WidgetChangeName.h"
 #include "ui/WidgetDailyReward.h"
 #include "ui/WidgetGiftCode.h"
 #include "ui/WidgetGiftCodePopup.h"
 #include "ui/WidgetInviteCode.h"
 #include "ui/WidgetShop.h"
+#include "ui/WidgetEndlessInfo.h"
+#include "ui/WidgetEndlessSelectMission.h"
 #include "ui/WidgetExit.h"
 #include "ui/WidgetFreeHangarCam.h"
 #include "ui/WidgetFillEnergy.h"
@@ -29,6 +32,9 @@
 #include "ui/WidgetHome.h"
 #include "ui/WidgetPause.h"
 #include "ui/WidgetPauseAmmo.h"
+#include "ui/WidgetOperations.h"
+#include "ui/WidgetRankUp.h"
+#include "ui/WidgetRanking.h"
 #include "ui/WidgetPrivacyPolicy.h"
 #include "ui/WidgetRateUs.h"
 #include "ui/WidgetSetting.h"
@@ -96,6 +102,13 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
     WidgetGiftCodePopup* giftAnnouncement = screens::BuildGiftCodePopup(Obj(popups));
     WidgetGiftCode* giftCode = screens::BuildGiftCode(Obj(popups));
     WidgetInviteCode* inviteCode = screens::BuildInviteCode(Obj(popups));
+    WidgetEndlessSelectMission* endless = screens::BuildSelectMissionEndless(Obj(sections));
+    WidgetCareerSelectMission* career = screens::BuildSelectMissionCareer(Obj(sections));
+    WidgetOperations* operations = screens::BuildOperations(Obj(popups));
+    WidgetRanking* ranking = screens::BuildRanking(Obj(popups));
+    WidgetRankUp* rankUp = screens::BuildRankUp(Obj(popups));
+    WidgetStoyInfo* storyInfo = screens::BuildStoyInfo(Obj(popups));
+    WidgetEndlessInfo* endlessInfo = screens::BuildEndlessInfo(Obj(popups));
     WidgetOnlineSearch* onlineSearch = screens::BuildOnlineSearch(Obj(popups));
     WidgetRateUs* rateUs = screens::BuildRateUs(Obj(popups));
     WidgetPrivacyPolicy* privacy = screens::BuildPrivacyPolicy(Obj(popups));
@@ -120,6 +133,8 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
         {"Strike Ending", SECTION::StrikeEnding, ending, SECTION::None},
         {"Strike End", SECTION::StrikeEnd, results, SECTION::None},
         {"Wait 4 Spawn", SECTION::Wait4Spawn, wait, SECTION::None},
+        {"Select Mission Endless", SECTION::SelectMissionEndless, endless, SECTION::Home},
+        {"Select Mission Career", SECTION::SelectMissionCareer, career, SECTION::Home},
         {"Profile", SECTION::Profile, profile, SECTION::Home},
         {"Free Hangar Cam", SECTION::FreeHangarCam, freeCam, SECTION::Home},
         {"Air Planes", SECTION::AirPlanes, airPlanes, SECTION::Home},
@@ -136,6 +151,11 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
         {"Gift Code Popup", POPUP::GiftCodePopup, giftAnnouncement, POPUP::None},
         {"Gift Code", POPUP::GiftCode, giftCode, POPUP::None},
         {"Invite Code", POPUP::InviteCode, inviteCode, POPUP::None},
+        {"Operations", POPUP::Operations, operations, POPUP::None},
+        {"Ranking", POPUP::Ranking, ranking, POPUP::None},
+        {"RankUp", POPUP::RankUp, rankUp, POPUP::None},
+        {"Story Info", POPUP::StoyInfo, storyInfo, POPUP::None},
+        {"Endless Info", POPUP::EndlessInfo, endlessInfo, POPUP::None},
         {"Online Search", POPUP::OnlineSearch, onlineSearch, POPUP::None},
         {"Rate Us", POPUP::RateUs, rateUs, POPUP::None},
         {"Privacy Policy", POPUP::PrivacyPolicy, privacy, POPUP::None},

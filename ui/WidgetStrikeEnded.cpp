@@ -13,6 +13,7 @@
 #include "engine/ui/Sprite.h"
 #include "services/VideoADManager.h"
 #include "ui/GUIManager.h"
+#include "ui/MissionEnergy.h"
 
 #include <algorithm>
 #include <cmath>
@@ -233,10 +234,13 @@ void WidgetStrikeEnded::btnToHangar_Clicked() {
 
 void WidgetStrikeEnded::btnPlayAgain_Clicked() {
     if (m_leaving || !m_pagesShown || m_outcome.OperationUID == 0) return;
+    const bool online = !CommonDB::Operations.empty() && m_outcome.OperationUID >= 0 &&
+                        m_outcome.OperationUID < static_cast<int>(CommonDB::Operations.size()) &&
+                        CommonDB::Operations[static_cast<size_t>(m_outcome.OperationUID)].isOnline;
+    // Another flight costs energy like any start; without it the refill opens and the results stay.
+    if (online ? !MissionEnergy::Require() : !MissionEnergy::StartMission()) return;
     m_leaving = true;
-    if (!CommonDB::Operations.empty() && m_outcome.OperationUID >= 0 &&
-        m_outcome.OperationUID < static_cast<int>(CommonDB::Operations.size()) &&
-        CommonDB::Operations[static_cast<size_t>(m_outcome.OperationUID)].isOnline) {
+    if (online) {
         if (VideoADManager::Me) VideoADManager::Me->ShowInterstitial(CommonDB::ADConfig().IntADOnlineCount);
         GUIManager::ShowPopupMessage(POPUP::OnlineSearch, std::to_string(m_outcome.OperationUID));
         return;

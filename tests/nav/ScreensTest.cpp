@@ -294,10 +294,17 @@ TEST_F(GuiScreens, HomeButtonsLeadToTheirScreensWhenTheyExist) {
     GUIManager::GoToSection(SECTION::Home, "");
     Settle();
 
-    // Screens not built yet: the buttons do nothing.
-    home()->btnStartMission_Clicked();
-    home()->btnLeaderboard_Clicked();
-    Settle();
+    // Start and the leaderboard open their popups over the home screen.
+    for (auto [click, popup] : {std::pair{&WidgetHome::btnStartMission_Clicked, POPUP::Operations},
+                                std::pair{&WidgetHome::btnLeaderboard_Clicked, POPUP::Ranking}}) {
+        (home()->*click)();
+        Settle();
+        EXPECT_EQ(GUIManager::CurrentPopup, popup) << PopupName(popup);
+        EXPECT_TRUE(GUIManager::CurrentPopupStruct()->PopupWidget->gameObject()->activeSelf()) << PopupName(popup);
+        GUIManager::GoBacK();
+        Settle();
+        EXPECT_FALSE(GUIManager::CurrentPopupStruct()->PopupWidget->gameObject()->activeSelf()) << PopupName(popup);
+    }
     EXPECT_EQ(GUIManager::CurrentSection, SECTION::Home);
     EXPECT_TRUE(home()->gameObject()->activeSelf());
 

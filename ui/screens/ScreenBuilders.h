@@ -8,12 +8,15 @@ class GUIManager;
 class GUINoConnection;
 class GUILoadingAd;
 class GUITop;
+class WidgetCareerSelectMission;
 class WidgetChangeName;
 class WidgetDailyReward;
 class WidgetGiftCode;
 class WidgetGiftCodePopup;
 class WidgetInviteCode;
 class WidgetShop;
+class WidgetEndlessInfo;
+class WidgetEndlessSelectMission;
 class WidgetFreeHangarCam;
 class WidgetPrivacyPolicy;
 class WidgetRateUs;
@@ -28,6 +31,10 @@ class WidgetLoadScene;
 class WidgetOnlineSearch;
 class WidgetPause;
 class WidgetPauseAmmo;
+class WidgetOperations;
+class WidgetRanking;
+class WidgetRankUp;
+class WidgetStoyInfo;
 class WidgetSplashScreen;
 class WidgetStrike;
 class WidgetStrikeBegin;
@@ -92,6 +99,20 @@ WidgetGiftCodePopup* BuildGiftCodePopup(engine::GameObject* popups);
 WidgetInviteCode* BuildInviteCode(engine::GameObject* popups);
 /// The code field of the gift and invite popups, centred in `parent` and moved by `offset`.
 engine::ui::InputField* CodeField(engine::GameObject* parent, const char* placeholder, engine::Vector2 offset);
+/// Popup Operations (the home's start button).
+WidgetOperations* BuildOperations(engine::GameObject* popups);
+/// Popup Ranking: the leaderboards and the leagues.
+WidgetRanking* BuildRanking(engine::GameObject* popups);
+/// Popup RankUp: the league announcement.
+WidgetRankUp* BuildRankUp(engine::GameObject* popups);
+/// Popup StoyInfo: the story operation's info.
+WidgetStoyInfo* BuildStoyInfo(engine::GameObject* popups);
+/// Section SelectMissionEndless: the endless map.
+WidgetEndlessSelectMission* BuildSelectMissionEndless(engine::GameObject* sections);
+/// Popup EndlessInfo: an endless mission's info over the map.
+WidgetEndlessInfo* BuildEndlessInfo(engine::GameObject* popups);
+/// Section SelectMissionCareer: the story section.
+WidgetCareerSelectMission* BuildSelectMissionCareer(engine::GameObject* sections);
 /// Popup OnlineSearch: the match search of an online operation.
 WidgetOnlineSearch* BuildOnlineSearch(engine::GameObject* popups);
 /// Section Profile: the profile and settings tabs and their pages.

@@ -1,5 +1,7 @@
 #include "ui/screens/ScreenKit.h"
 
+#include "core/GameDic.h"
+
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Panel.h"
@@ -74,6 +76,11 @@ eui::Button* MakeButton(GameObject* parent, const std::string& name, const std::
                   eui::TextAlign::Center, true, true);
     if (onClick) b->onClick.AddListener([f = std::move(onClick)](const eui::PointerEvent&) { f(); });
     return b;
+}
+
+eui::Label* Wrapping(eui::Label* label) {
+    label->rightToLeft = GameDic::Lang && IsRightToLeft(GameDic::Lang->EnumLang);
+    return label;
 }
 
 eui::Sprite* Icon(eui::Widget* on, const std::string& sprite, Vector2 size) {

@@ -58,6 +58,9 @@ engine::ui::Label* MakeLabel(GameObject* parent, const std::string& name, const 
 engine::ui::Button* MakeButton(GameObject* parent, const std::string& name, const std::string& sprite,
                                const std::string& caption, Vector2 at, Vector2 offset, Vector2 size,
                                std::function<void()> onClick);
+/// A label whose text may wrap takes its lines from the right end in a right-to-left
+/// language. The language is chosen after the screens are built: call it where the text is set.
+engine::ui::Label* Wrapping(engine::ui::Label* label);
 /// An icon centred on a button, drawn over it.
 engine::ui::Sprite* Icon(engine::ui::Widget* on, const std::string& sprite, Vector2 size);
 /// A glow behind an icon that plays once each time it is switched on; it starts off.
