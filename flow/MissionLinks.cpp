@@ -68,11 +68,12 @@ void WireMissionLinks() {
 
 void WireTutorialView() {
     Missions::View.ShowMessage = [](const std::string& text) {
-        if (IncomingMessage::Me) IncomingMessage::Me->ShowMessage(ASSISTANT::Girl, text);
+        // The typewriters take text in display order: Persian and Arabic are shaped first.
+        if (IncomingMessage::Me) IncomingMessage::Me->ShowMessage(ASSISTANT::Girl, GUIManager::LangFix(text));
     };
     Missions::View.ShowObjective = [](const std::string& text) {
         if (WidgetStrike::Me && WidgetStrike::Me->lblMissionObjective)
-            WidgetStrike::Me->lblMissionObjective->SetText(text);
+            WidgetStrike::Me->lblMissionObjective->SetText(GUIManager::LangFix(text));
     };
     Missions::View.ShowHand = [](bool shown) {
         if (WidgetStrike::Me && WidgetStrike::Me->tutHand) WidgetStrike::Me->tutHand->SetActive(shown);

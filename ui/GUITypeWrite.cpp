@@ -32,6 +32,8 @@ void GUITypeWrite::SetText(const std::string& text) {
     if (!label) return;
     if (label->alignment != engine::ui::TextAlign::Center)
         label->alignment = m_rtl ? engine::ui::TextAlign::Right : engine::ui::TextAlign::Left;
+    // Text in display order reads from the right: a long line wraps from its right end.
+    label->rightToLeft = m_rtl;
     label->text.clear();
     label->alpha = 1;
 

@@ -127,7 +127,7 @@ engine::Routine WidgetStrikeBegin::Briefing() {
     if (GUITypeWrite* d = lblDescription.Get()) {
         d->gameObject()->SetActive(true);
         SetAlpha(d->label, 1);
-        d->SetText(description);
+        d->SetText(GUIManager::LangFix(description)); // typewriters take text in display order
     }
     co_await engine::WaitForSeconds(0.5f);
 

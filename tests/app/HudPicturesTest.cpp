@@ -69,6 +69,8 @@ TEST_P(MatchHudPicturesTest, IsPictured) {
 
 #define AF_TEAM "--load 2#1 --bots 5 --autopilot --at 21 "
 #define AF_NAVY "--load 4#15 --bots 5 --autopilot --at 66 "
+#define AF_ENDLESS "--load 1#3 --autopilot --at 24 "
+#define AF_TUTORIAL "--load 0#15#0 --autopilot --at 30 "
 #define AF_WIDE "--width 1280 --height 720"
 #define AF_SQUARE "--width 1024 --height 768"
 #define AF_FA " --set GameDic.EnumStoreSet=CafeBazaar"
@@ -80,6 +82,14 @@ INSTANTIATE_TEST_SUITE_P(
                     MatchHudPicture{"naval-en-16x9", AF_NAVY AF_WIDE}, MatchHudPicture{"naval-en-4x3", AF_NAVY AF_SQUARE},
                     MatchHudPicture{"naval-fa-16x9", AF_NAVY AF_WIDE AF_FA},
                     MatchHudPicture{"naval-fa-4x3", AF_NAVY AF_SQUARE AF_FA},
+                    MatchHudPicture{"endless-en-16x9", AF_ENDLESS AF_WIDE},
+                    MatchHudPicture{"endless-en-4x3", AF_ENDLESS AF_SQUARE},
+                    MatchHudPicture{"endless-fa-16x9", AF_ENDLESS AF_WIDE AF_FA},
+                    MatchHudPicture{"endless-fa-4x3", AF_ENDLESS AF_SQUARE AF_FA},
+                    MatchHudPicture{"tutorial-en-16x9", AF_TUTORIAL AF_WIDE},
+                    MatchHudPicture{"tutorial-en-4x3", AF_TUTORIAL AF_SQUARE},
+                    MatchHudPicture{"tutorial-fa-16x9", AF_TUTORIAL AF_WIDE AF_FA},
+                    MatchHudPicture{"tutorial-fa-4x3", AF_TUTORIAL AF_SQUARE AF_FA},
                     // The results of the team battle against bots (seed 4 ends it by 431 s): both sides' table.
                     MatchHudPicture{"results-team-en", "--load 2#1 --bots 5 --autopilot --seed 4 --at 436.6 " AF_WIDE},
                     MatchHudPicture{"results-team-fa",

@@ -1,6 +1,13 @@
 #include "flow/MissionLinks.h"
 
+#include "core/GameDic.h"
+#include "core/GameLang.h"
+#include "core/TextShaper.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Label.h"
 #include "flow/MissionManager.h"
+#include "flow/TutorialMissions.h"
+#include "ui/GUITypeWrite.h"
 #include "ui/WidgetStrike.h"
 
 #include <gtest/gtest.h>
@@ -48,3 +55,28 @@ TEST(MissionLinks, TheHudReadsTheRunningMissionsCountsAndKillTable) {
 }
 
 } // namespace
+
+// The tutorial's objective and messages are typed in display order: in Persian they are shaped first,
+// so the typewriter reveals the sentence from its first word, the way it is read.
+TEST(MissionLinks, TheTutorialsObjectiveIsTypedShapedInARightToLeftLanguage) {
+    GameLang fa;
+    fa.EnumLang = EnumLangs::fa;
+    fa.LangAlign = Alignment::RightToLeft;
+    GameDic::Lang = &fa;
+    engine::GameObject* go = engine::GameObject::Create("Strike");
+    auto* hud = go->AddComponent<WidgetStrike>();
+    engine::GameObject* objective = engine::GameObject::Create("Objective", go);
+    auto* writer = objective->AddComponent<GUITypeWrite>();
+    writer->label = objective->AddComponent<engine::ui::Label>();
+    hud->lblMissionObjective = writer;
+
+    flow::WireTutorialView();
+    const std::string text = "هواپیمای دشمن را قفل کن";
+    Missions::View.ShowObjective(text);
+    EXPECT_EQ(writer->FullText(), TextShaper::LangFix(text));
+    EXPECT_NE(writer->FullText(), text);
+    EXPECT_TRUE(writer->label->rightToLeft) << "a long objective wraps from its right end";
+
+    engine::Object::Destroy(go);
+    GameDic::Lang = nullptr;
+}
