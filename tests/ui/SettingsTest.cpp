@@ -9,10 +9,13 @@
 #include "engine/Loop.h"
 #include "engine/Prefs.h"
 #include "engine/Screen.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
 #include "engine/Time.h"
 #include "engine/ui/Settings.h"
 #include "ui/GUISettingControls.h"
 #include "ui/GameSettings.h"
+#include "ui/WidgetPauseSetting.h"
 #include "ui/WidgetRebind.h"
 #include "ui/WidgetSetting.h"
 #include "ui/screens/ScreenBuilders.h"
@@ -260,3 +263,53 @@ TEST_F(SettingsTest, TheStepsStayWithinTheirRangesAndTheMethodsOnOffer) {
 }
 
 } // namespace
+
+// The pause menu's settings and the settings tab are two views of one stored
+// setting: a change in either is stored under the same key and shows in the other,
+// the on/off switch included (it keeps its state between showings).
+TEST_F(SettingsTest, APauseSettingsChangeShowsInTheSettingsTabAndTheOtherWayRound) {
+    WidgetSetting* tab = ::ui::screens::BuildProfile(nullptr);
+    WidgetPauseSetting* pause = ::ui::screens::BuildPauseSetting(nullptr);
+    tab->ShowTab(WidgetSetting::TAB::Setting);
+    StepFrames(1); // both switches read their stored state once, as a showing does
+    ASSERT_NE(tab->tglInvertPitch.Get(), nullptr);
+    ASSERT_NE(pause->tglInvertPitch.Get(), nullptr);
+    using ROW = GameSettings::Row;
+    auto value = [](auto* w, ROW row) { return w->lblValue[static_cast<size_t>(row)]->text; };
+    auto shownOn = [](GUIOnOffSetting* t) {
+        return t->Toggle == 1 && t->gameObject()->transform()->Find("On")->gameObject()->activeSelf();
+    };
+    struct Case {
+        const char* name;
+        ROW row;
+        const char* key;
+    };
+    const Case cases[] = {{"music", ROW::Music, GameSettings::kMusicVolume},
+                          {"radio", ROW::Radio, GameSettings::kRadioVolume},
+                          {"sensitivity", ROW::Sensitivity, GameSettings::kSensitivity}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pause->Step(c.row, -1);
+        const float stored = Prefs::GetFloat(c.key, -1);
+        EXPECT_LT(stored, 1.0f);
+        tab->ShowTab(WidgetSetting::TAB::Setting);
+        EXPECT_EQ(value(tab, c.row), value(pause, c.row));
+        tab->Step(c.row, -1);
+        EXPECT_LT(Prefs::GetFloat(c.key, -1), stored);
+        pause->SetData("");
+        EXPECT_EQ(value(pause, c.row), value(tab, c.row));
+    }
+    pause->Step(ROW::InputMethod, 1);
+    const int method = GameSettings::InputMethod();
+    tab->ShowTab(WidgetSetting::TAB::Setting);
+    EXPECT_TRUE(tab->lblMethod[static_cast<size_t>(method)]->gameObject()->activeSelf());
+
+    pause->tglInvertPitch->Press();
+    ASSERT_TRUE(GameSettings::InvertPitch());
+    tab->ShowTab(WidgetSetting::TAB::Setting);
+    EXPECT_TRUE(shownOn(tab->tglInvertPitch.Get())) << "the tab shows the pause menu's change";
+    tab->tglInvertPitch->Press();
+    EXPECT_FALSE(GameSettings::InvertPitch()) << "one press from the shown state turns it off";
+    pause->SetData("");
+    EXPECT_FALSE(shownOn(pause->tglInvertPitch.Get()));
+}
