@@ -39,4 +39,6 @@ void WidgetPauseSetting::Refresh() {
         }
 }
 
-void WidgetPauseSetting::btnBack_Clicked() { GUIManager::GoBacK(); }
+void WidgetPauseSetting::btnBack_Clicked() {
+    GUIManager::GoBacK();
+}

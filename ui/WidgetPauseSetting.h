@@ -17,7 +17,8 @@ class WidgetPauseSetting : public MenuWidget {
 public:
     using ROW = GameSettings::Row;
     /// The rows this popup offers, in the order they are laid out.
-    static constexpr std::array<ROW, 5> kRows{ROW::InputMethod, ROW::Sensitivity, ROW::Music, ROW::Sound, ROW::Radio};
+    static constexpr std::array<ROW, 5> kRows{ROW::InputMethod, ROW::Sensitivity, ROW::Music, ROW::Sound,
+                                              ROW::Radio};
 
     engine::Handle<engine::ui::Panel> contMain;
     /// Per row the value label (only the rows of kRows are made).

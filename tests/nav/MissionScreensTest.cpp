@@ -45,7 +45,9 @@ protected:
         engine::Time::timeScale = 1;
         LayerFixture::TearDown();
     }
-    static bool Visible(const engine::Handle<engine::ui::Button>& b) { return b && b->gameObject()->activeInHierarchy(); }
+    static bool Visible(const engine::Handle<engine::ui::Button>& b) {
+        return b && b->gameObject()->activeInHierarchy();
+    }
 
     std::vector<std::vector<std::string>> loads;
 };
@@ -185,8 +187,10 @@ TEST_F(MissionScreens, PauseStopsThePhysicsOfAnOfflineMissionOnly) {
         StepFrames(1);
         const int before = counter->steps;
         StepSeconds(1);
-        if (offline) EXPECT_EQ(counter->steps, before);
-        else EXPECT_GT(counter->steps, before + 40);
+        if (offline)
+            EXPECT_EQ(counter->steps, before);
+        else
+            EXPECT_GT(counter->steps, before + 40);
         GUIManager::GoBacK();
         StepSeconds(1);
         EXPECT_EQ(engine::Time::timeScale, 1);

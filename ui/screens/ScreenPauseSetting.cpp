@@ -33,17 +33,18 @@ Vector2 Caption(GameObject* column, int index, const char* caption) {
 }
 
 void Stepper(WidgetPauseSetting* w, GameObject* column, int index, const char* caption, ROW row) {
-    w->lblValue[static_cast<size_t>(row)] =
-        SettingStepper(column, std::string("Row") + std::to_string(index), {0.5f, 1}, Caption(column, index, caption),
-                       kControl, [w, row](int direction) { w->Step(row, direction); });
+    w->lblValue[static_cast<size_t>(row)] = SettingStepper(
+        column, std::string("Row") + std::to_string(index), {0.5f, 1}, Caption(column, index, caption),
+        kControl, [w, row](int direction) { w->Step(row, direction); });
 }
 
 GameObject* Column(GameObject* box, int i, const char* title) {
-    eui::Panel* c = MakePanel(box, std::string("Column") + std::to_string(i), {0.5f, 1},
-                              {(static_cast<float>(i) - 0.5f) * (kColumnWidth + 16), -100}, {kColumnWidth, 340});
+    eui::Panel* c =
+        MakePanel(box, std::string("Column") + std::to_string(i), {0.5f, 1},
+                  {(static_cast<float>(i) - 0.5f) * (kColumnWidth + 16), -104}, {kColumnWidth, 362});
     Back(Obj(c), "panel light", 0.9f);
-    MakeLabel(Obj(c), "Title", title, 28, {0.5f, 1}, {0, -12}, {kColumnWidth - 20, 40}, eui::TextAlign::Center, true,
-              true)
+    MakeLabel(Obj(c), "Title", title, 28, {0.5f, 1}, {0, -12}, {kColumnWidth - 20, 40},
+              eui::TextAlign::Center, true, true)
         ->color = kGold;
     return Obj(c);
 }
@@ -53,9 +54,9 @@ WidgetPauseSetting* BuildPauseSetting(GameObject* popups) {
     GameObject* go = GameObject::Create("Pause_Setting", popups);
     auto* w = go->AddComponent<WidgetPauseSetting>();
     eui::Panel* box = nullptr;
-    w->contMain = PopupFrame(go, &box, {860, 580});
-    MakeLabel(Obj(box), "Title", "%set_title%", 38, {0.5f, 1}, {0, -46}, {600, 56}, eui::TextAlign::Center, true,
-              true)
+    w->contMain = PopupFrame(go, &box, {860, 600});
+    MakeLabel(Obj(box), "Title", "%set_title%", 38, {0.5f, 1}, {0, -46}, {600, 56}, eui::TextAlign::Center,
+              true, true)
         ->color = kGold;
 
     GameObject* controls = Column(Obj(box), 0, "%set_controls%");
@@ -71,7 +72,7 @@ WidgetPauseSetting* BuildPauseSetting(GameObject* popups) {
     Stepper(w, sound, 1, "%set_sound%", ROW::Sound);
     Stepper(w, sound, 2, "%set_radio%", ROW::Radio);
 
-    MakeButton(Obj(box), "Back", "button gray", "%btn_back%", {0.5f, 0}, {0, 52}, {260, 66},
+    MakeButton(Obj(box), "Back", "button gray", "%btn_back%", {0.5f, 0}, {0, 46}, {260, 66},
                Call(w, &WidgetPauseSetting::btnBack_Clicked));
     return w;
 }

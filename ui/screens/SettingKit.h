@@ -19,8 +19,8 @@ engine::ui::Label* SettingStepper(GameObject* parent, const std::string& name, V
 void SteeringNames(engine::ui::Label* value,
                    std::array<engine::Handle<engine::ui::Label>, GameSettings::kInputMethodCount>& out);
 /// A button showing "On" or "Off" over the setting stored under `prefName`.
-GUIOnOffSetting* SettingToggle(GameObject* parent, const char* prefName, Vector2 at, Vector2 offset, Vector2 size,
-                               std::function<bool()> get, std::function<void(bool)> set);
+GUIOnOffSetting* SettingToggle(GameObject* parent, const char* prefName, Vector2 at, Vector2 offset,
+                               Vector2 size, std::function<bool()> get, std::function<void(bool)> set);
 /// A button's child label saying one of its states ("On", "Off", "L" ...).
 void StateLabel(engine::ui::Button* b, const char* child, const char* text);
 
