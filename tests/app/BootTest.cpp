@@ -135,20 +135,7 @@ TEST_F(BootTest, SplashBarHoldsAtAQuarterWhileTheHangarLoadsThenFills) {
     EXPECT_TRUE(full) << r.out;
 }
 
-namespace {
-std::string ToolOutput(const std::string& args) {
-    std::string cmd = testing_support::BinaryPath("airfight-tool") + " " + args + " 2>/dev/null";
-    std::string out;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        pclose(p);
-    }
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-    return out;
-}
-} // namespace
+using testing_support::ToolOutput;
 
 TEST_F(BootTest, OfflineReachesTheHangarAndLaterStartsSendTheWholeProfile) {
     TempDir root;

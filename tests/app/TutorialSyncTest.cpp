@@ -19,18 +19,7 @@
 
 namespace {
 
-std::string ToolOutput(const std::string& args) {
-    std::string cmd = testing_support::BinaryPath("airfight-tool") + " " + args + " 2>/dev/null";
-    std::string out;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        pclose(p);
-    }
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-    return out;
-}
+using testing_support::ToolOutput;
 
 std::string Get(int port, const std::string& action, const std::string& key) {
     platform::HttpHeaders headers;

@@ -140,4 +140,17 @@ GameRun RunHeadlessGame(const std::string& args) {
     return r;
 }
 
+std::string ToolOutput(const std::string& args) {
+    const std::string cmd = BinaryPath("airfight-tool") + " " + args + " 2>/dev/null";
+    std::string out;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        std::array<char, 4096> buf;
+        size_t n;
+        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+        pclose(p);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    return out;
+}
+
 } // namespace testing_support

@@ -66,4 +66,7 @@ private:
 /// Runs `airfight --headless <args>` to its end; standard error is dropped.
 GameRun RunHeadlessGame(const std::string& args);
 
+/// Runs `airfight-tool <args>` to its end: its standard output without the last line break.
+std::string ToolOutput(const std::string& args);
+
 } // namespace testing_support
