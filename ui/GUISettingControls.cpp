@@ -60,6 +60,11 @@ void GUIOnOffToggle::Press() {
     engine::Prefs::Save();
 }
 
+void GUIOnOffToggle::Sync() {
+    Toggle = (engine::Prefs::HasKey(PrefName) ? engine::Prefs::GetInt(PrefName, InitialCond) : InitialCond) != 0 ? 1 : 0;
+    ShowState();
+}
+
 void GUIOnOffToggle::ShowState() {
     ShowChild(gameObject(), "On", Toggle != 0);
     ShowChild(gameObject(), "Off", Toggle == 0);

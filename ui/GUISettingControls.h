@@ -43,6 +43,8 @@ public:
 
     void Start() override;
     void Press();
+    /// Shows the stored state again, applying nothing (another screen may have changed it).
+    void Sync();
 
     virtual void SetON() {}
     virtual void SetOFF() {}

@@ -1,6 +1,7 @@
 #include "ui/GameSettings.h"
 
 #include "engine/Display.h"
+#include "engine/InvariantText.h"
 #include "engine/Prefs.h"
 #include "engine/Screen.h"
 #include "engine/audio/Audio.h"
@@ -24,6 +25,18 @@ void Store(const char* key, float value) {
     engine::Prefs::Save();
 }
 float Volume(const char* key) { return std::clamp(engine::Prefs::GetFloat(key, 1.0f), 0.0f, 1.0f); }
+
+std::string Percent(float v) { return std::to_string(static_cast<int>(std::lround(v * 100.0f))) + "%"; }
+std::string Fixed2(float v) { return engine::InvariantText::FloatToString(std::round(v * 100.0f) / 100.0f); }
+
+// Index of the nearest offered value, then one step on, clamped.
+template <typename T, size_t N> int StepIndex(const std::array<T, N>& values, T current, int direction) {
+    size_t best = 0;
+    for (size_t i = 1; i < N; ++i)
+        if (std::abs(static_cast<double>(values[i] - current)) < std::abs(static_cast<double>(values[best] - current)))
+            best = i;
+    return std::clamp(static_cast<int>(best) + direction, 0, static_cast<int>(N) - 1);
+}
 
 void ApplyWindowSize(int index) {
     const GameSettings::WindowSize s = GameSettings::kWindowSizes[static_cast<size_t>(index)];
@@ -137,4 +150,62 @@ bool GameSettings::StrongMarkersOn() { return engine::Prefs::GetInt(kStrongMarke
 void GameSettings::SetStrongMarkers(bool on) {
     Store(kStrongMarkers, on ? 1 : 0);
     StrongMarkers = on;
+}
+
+std::vector<int> GameSettings::OfferedMethods() {
+    // Keyboard, mouse and pad everywhere; the phone's ways only where the machine can.
+    std::vector<int> out{4, 5, 3};
+    if (engine::Display::Touch()) {
+        out.push_back(0);
+        out.push_back(1);
+    }
+    if (engine::Display::Tilt()) out.push_back(2);
+    return out;
+}
+
+void GameSettings::Step(Row row, int direction) {
+    const float d = static_cast<float>(direction);
+    switch (row) {
+    case Row::InputMethod: {
+        const std::vector<int> offered = OfferedMethods();
+        auto it = std::find(offered.begin(), offered.end(), InputMethod());
+        int i = it == offered.end() ? 0 : static_cast<int>(it - offered.begin()) + direction;
+        const int n = static_cast<int>(offered.size());
+        i = ((i % n) + n) % n;
+        SetInputMethod(offered[static_cast<size_t>(i)]);
+        break;
+    }
+    case Row::Sensitivity: SetSensitivity(Sensitivity() + 0.25f * d); break;
+    case Row::DeadZone: SetDeadZone(DeadZone() + 0.05f * d); break;
+    case Row::WindowSize: {
+        const int n = static_cast<int>(kWindowSizes.size());
+        SetWindowSizeIndex(((WindowSizeIndex() + direction) % n + n) % n);
+        break;
+    }
+    case Row::FrameCap: SetFrameCap(kFrameCaps[static_cast<size_t>(StepIndex(kFrameCaps, FrameCap(), direction))]); break;
+    case Row::TextSize: SetTextSize(kTextSizes[static_cast<size_t>(StepIndex(kTextSizes, TextSize(), direction))]); break;
+    case Row::Music: SetMusicVolume(MusicVolume() + 0.1f * d); break;
+    case Row::Sound: SetSoundVolume(SoundVolume() + 0.1f * d); break;
+    case Row::Radio: SetRadioVolume(RadioVolume() + 0.1f * d); break;
+    case Row::Count: break;
+    }
+}
+
+std::string GameSettings::ValueText(Row row) {
+    switch (row) {
+    case Row::Sensitivity: return Fixed2(Sensitivity());
+    case Row::DeadZone: return Fixed2(DeadZone());
+    case Row::WindowSize: {
+        const WindowSize ws = kWindowSizes[static_cast<size_t>(WindowSizeIndex())];
+        return std::to_string(ws.width) + " x " + std::to_string(ws.height);
+    }
+    case Row::FrameCap: return FrameCap() > 0 ? std::to_string(FrameCap()) : std::string();
+    case Row::TextSize: return Percent(TextSize());
+    case Row::Music: return Percent(MusicVolume());
+    case Row::Sound: return Percent(SoundVolume());
+    case Row::Radio: return Percent(RadioVolume());
+    case Row::InputMethod:
+    case Row::Count: break;
+    }
+    return {};
 }

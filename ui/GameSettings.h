@@ -5,7 +5,9 @@
 // stored values are applied again at every start.
 #include <array>
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 class GameSettings {
 public:
@@ -39,6 +41,19 @@ public:
     /// Music and radio volumes reach their managers here (the game connects them).
     static inline std::function<void(float)> ApplyMusicVolume;
     static inline std::function<void(float)> ApplyRadioVolume;
+
+    /// The settings with a value that steps or cycles, as every settings screen offers them.
+    enum class Row { InputMethod = 0, Sensitivity, DeadZone, WindowSize, FrameCap, TextSize, Music, Sound, Radio, Count };
+    static constexpr int kRowCount = static_cast<int>(Row::Count);
+    /// The steering methods in the order the settings cycle through them (the stored numbers).
+    static constexpr int kInputMethodCount = 6;
+    /// Steps a row by one option up (+1) or down (-1), stored and applied at once; cyclic rows wrap.
+    static void Step(Row row, int direction);
+    /// The value a row shows; empty where the row shows one of its named options instead
+    /// (the steering method, a frame cap that follows the display).
+    static std::string ValueText(Row row);
+    /// The steering methods this machine offers (touch and tilt only where there are such).
+    static std::vector<int> OfferedMethods();
 
     /// Applies every stored value; window values only when the player chose them, so
     /// the command line's window still holds for a player who never did.

@@ -32,6 +32,7 @@
 #include "ui/WidgetHome.h"
 #include "ui/WidgetPause.h"
 #include "ui/WidgetPauseAmmo.h"
+#include "ui/WidgetPauseSetting.h"
 #include "ui/WidgetOperations.h"
 #include "ui/WidgetRankUp.h"
 #include "ui/WidgetRanking.h"
@@ -97,6 +98,7 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
     WidgetChangeName* changeName = screens::BuildChangeName(Obj(popups));
     WidgetPause* pause = screens::BuildPause(Obj(popups));
     WidgetPauseAmmo* pauseAmmo = screens::BuildPauseAmmo(Obj(popups));
+    WidgetPauseSetting* pauseSetting = screens::BuildPauseSetting(Obj(popups));
     WidgetShop* shop = screens::BuildShop(Obj(popups), nav);
     WidgetDailyReward* dailyReward = screens::BuildDailyReward(Obj(popups), nav);
     WidgetGiftCodePopup* giftAnnouncement = screens::BuildGiftCodePopup(Obj(popups));
@@ -166,6 +168,7 @@ GUIManager* BuildMenuLayer(GameObject* parent) {
         {"Unlock Sooner", POPUP::UnlockSooner, unlockSooner, POPUP::None},
         {"Fighter Needed", POPUP::FighterNeeded, fighterNeeded, POPUP::None},
         {"Pause Menu", POPUP::PauseMenu, pause, POPUP::None},
+        {"Pause Setting", POPUP::Pause_Setting, pauseSetting, POPUP::PauseMenu},
         {"Pause Buy Ammo", POPUP::Pause_BuyAmmo, pauseAmmo, POPUP::PauseMenu},
     };
 

@@ -33,17 +33,6 @@ std::string Trim(const std::string& s) {
     while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1]))) --b;
     return s.substr(a, b - a);
 }
-std::string Percent(float v) { return std::to_string(static_cast<int>(std::lround(v * 100.0f))) + "%"; }
-std::string Fixed2(float v) { return engine::InvariantText::FloatToString(std::round(v * 100.0f) / 100.0f); }
-
-// Index of the nearest offered value, then one step on, clamped.
-template <typename T, size_t N> int StepIndex(const std::array<T, N>& values, T current, int direction) {
-    size_t best = 0;
-    for (size_t i = 1; i < N; ++i)
-        if (std::abs(static_cast<double>(values[i] - current)) < std::abs(static_cast<double>(values[best] - current)))
-            best = i;
-    return std::clamp(static_cast<int>(best) + direction, 0, static_cast<int>(N) - 1);
-}
 } // namespace
 
 int WidgetSetting::AvatarCount() { return CommonDB::AvatarCount; }
@@ -124,72 +113,23 @@ void WidgetSetting::ShowTab(TAB tab) {
 
 void WidgetSetting::Refresh() { RefreshRows(); }
 
-std::vector<int> WidgetSetting::OfferedMethods() {
-    // Keyboard, mouse and pad everywhere; the phone's ways only where the machine can.
-    std::vector<int> out{4, 5, 3};
-    if (engine::Display::Touch()) {
-        out.push_back(0);
-        out.push_back(1);
-    }
-    if (engine::Display::Tilt()) out.push_back(2);
-    return out;
-}
-
 void WidgetSetting::Step(ROW row, int direction) {
-    switch (row) {
-    case ROW::InputMethod: {
-        const std::vector<int> offered = OfferedMethods();
-        auto it = std::find(offered.begin(), offered.end(), GameSettings::InputMethod());
-        int i = it == offered.end() ? 0 : static_cast<int>(it - offered.begin()) + direction;
-        const int n = static_cast<int>(offered.size());
-        i = ((i % n) + n) % n;
-        GameSettings::SetInputMethod(offered[static_cast<size_t>(i)]);
-        break;
-    }
-    case ROW::Sensitivity: GameSettings::SetSensitivity(GameSettings::Sensitivity() + 0.25f * static_cast<float>(direction)); break;
-    case ROW::DeadZone: GameSettings::SetDeadZone(GameSettings::DeadZone() + 0.05f * static_cast<float>(direction)); break;
-    case ROW::WindowSize: {
-        const int n = static_cast<int>(GameSettings::kWindowSizes.size());
-        GameSettings::SetWindowSizeIndex(((GameSettings::WindowSizeIndex() + direction) % n + n) % n);
-        break;
-    }
-    case ROW::FrameCap:
-        GameSettings::SetFrameCap(GameSettings::kFrameCaps[static_cast<size_t>(
-            StepIndex(GameSettings::kFrameCaps, GameSettings::FrameCap(), direction))]);
-        break;
-    case ROW::TextSize:
-        GameSettings::SetTextSize(GameSettings::kTextSizes[static_cast<size_t>(
-            StepIndex(GameSettings::kTextSizes, GameSettings::TextSize(), direction))]);
-        break;
-    case ROW::Music: GameSettings::SetMusicVolume(GameSettings::MusicVolume() + 0.1f * static_cast<float>(direction)); break;
-    case ROW::Sound: GameSettings::SetSoundVolume(GameSettings::SoundVolume() + 0.1f * static_cast<float>(direction)); break;
-    case ROW::Radio: GameSettings::SetRadioVolume(GameSettings::RadioVolume() + 0.1f * static_cast<float>(direction)); break;
-    case ROW::Count: break;
-    }
+    GameSettings::Step(row, direction);
     RefreshRows();
 }
 
 void WidgetSetting::RefreshRows() {
-    auto set = [&](ROW row, const std::string& text) {
-        if (engine::ui::Label* l = lblValue[static_cast<size_t>(row)].Get()) {
-            l->text = text;
-            SetActive(l, !text.empty());
-        }
-    };
+    // The pause menu changes some of these too; the switches read their stored state again.
+    for (auto* t : {tglInvertPitch.Get(), tglFullScreen.Get(), tglMarkers.Get()})
+        if (t) t->Sync();
     const int method = GameSettings::InputMethod();
     for (int i = 0; i < kInputMethods; ++i) SetActive(lblMethod[static_cast<size_t>(i)].Get(), i == method);
-    set(ROW::InputMethod, "");
-    set(ROW::Sensitivity, Fixed2(GameSettings::Sensitivity()));
-    set(ROW::DeadZone, Fixed2(GameSettings::DeadZone()));
-    const GameSettings::WindowSize ws = GameSettings::kWindowSizes[static_cast<size_t>(GameSettings::WindowSizeIndex())];
-    set(ROW::WindowSize, std::to_string(ws.width) + " x " + std::to_string(ws.height));
-    const int cap = GameSettings::FrameCap();
-    set(ROW::FrameCap, cap > 0 ? std::to_string(cap) : "");
-    SetActive(lblDisplayRate.Get(), cap <= 0);
-    set(ROW::TextSize, Percent(GameSettings::TextSize()));
-    set(ROW::Music, Percent(GameSettings::MusicVolume()));
-    set(ROW::Sound, Percent(GameSettings::SoundVolume()));
-    set(ROW::Radio, Percent(GameSettings::RadioVolume()));
+    for (int r = 0; r < kRows; ++r)
+        if (engine::ui::Label* l = lblValue[static_cast<size_t>(r)].Get()) {
+            l->text = GameSettings::ValueText(static_cast<ROW>(r));
+            SetActive(l, !l->text.empty());
+        }
+    SetActive(lblDisplayRate.Get(), GameSettings::FrameCap() <= 0);
 }
 
 void WidgetSetting::btnRebind_Clicked() { ShowTab(TAB::Rebind); }

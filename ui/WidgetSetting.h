@@ -8,6 +8,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/ui/Fwd.h"
 #include "ui/GUIManager.h"
+#include "ui/GameSettings.h"
 #include "ui/MenuWidget.h"
 
 #include <array>
@@ -23,10 +24,10 @@ class WidgetSetting : public MenuWidget, public ProfileLabels, public BackInside
 public:
     enum class TAB { Profile = 0, Setting = 1, Avatar = 2, SaveRestore = 3, Rebind = 4 };
     /// The settings with a value that steps or cycles.
-    enum class ROW { InputMethod = 0, Sensitivity, DeadZone, WindowSize, FrameCap, TextSize, Music, Sound, Radio, Count };
-    static constexpr int kRows = static_cast<int>(ROW::Count);
+    using ROW = GameSettings::Row;
+    static constexpr int kRows = GameSettings::kRowCount;
     /// The steering methods in the order the settings cycle through them (the stored numbers).
-    static constexpr int kInputMethods = 6;
+    static constexpr int kInputMethods = GameSettings::kInputMethodCount;
 
     /// What the account buttons open outside the game: "RateUs", "ShowSupport", "OurGames",
     /// "ShowInstagramChannel" (the game connects them to the platform bridge).
@@ -77,7 +78,7 @@ public:
     /// Steps a row by one option up (+1) or down (-1); cyclic rows wrap.
     void Step(ROW row, int direction);
     /// The steering methods this machine offers (touch and tilt only where there are such).
-    static std::vector<int> OfferedMethods();
+    static std::vector<int> OfferedMethods() { return GameSettings::OfferedMethods(); }
 
     void btnProfile_Clicked() { ShowTab(TAB::Profile); }
     void btnSetting_Clicked() { ShowTab(TAB::Setting); }

@@ -1,6 +1,7 @@
-// The pause menu and its ammunition purchase over a running mission, as the
-// player sees them (kept in the build tree). The game stands still under the
-// menu, so the script takes the frame.
+// The pause menu, its ammunition purchase and its settings over a running
+// mission, as the player sees them (kept in the build tree), at 16:9 and 4:3,
+// in English and in Persian. The game stands still under the menu, so the
+// script takes the frame.
 #include "tests/common/Processes.h"
 #include "tests/common/SceneFixture.h"
 
@@ -13,33 +14,49 @@
 
 namespace {
 
-TEST(PausePicturesTest, ThePauseMenuAndItsPurchaseArePictured) {
+TEST(PausePicturesTest, ThePauseMenuItsPurchaseAndItsSettingsArePictured) {
     const std::string outDir = testing_support::BinaryPath("") + "../test-output/results";
     std::filesystem::create_directories(outDir);
     struct Case {
         const char* name;
-        const char* script;
+        const char* script; // the mission's opening titles are over at about 13 s
     };
     const Case cases[] = {
-        {"pause-menu.png", "8 key Escape\n9 screenshot\n"},
-        {"pause-ammo.png", "8 key Escape\n9 click _UIRoot/Popups/PauseMenu/Main/Box/BuyAmmo\n"
-                           "9.3 click _UIRoot/Popups/Pause_BuyAmmo/Main/Box/Line0/More\n"
-                           "9.5 click _UIRoot/Popups/Pause_BuyAmmo/Main/Box/Line3/More\n10 screenshot\n"},
+        {"pause-menu", "14 key Escape\n15 screenshot\n"},
+        {"pause-ammo", "14 key Escape\n15 click _UIRoot/Popups/PauseMenu/Main/Box/BuyAmmo\n"
+                       "15.3 click _UIRoot/Popups/Pause_BuyAmmo/Main/Box/Line0/More\n"
+                       "15.5 click _UIRoot/Popups/Pause_BuyAmmo/Main/Box/Line3/More\n16 screenshot\n"},
+        {"pause-setting",
+         "14 key Escape\n15 click _UIRoot/Popups/PauseMenu/Main/Box/Setting\n"
+         "15.3 click _UIRoot/Popups/Pause_Setting/Main/Box/Column1/Row0/Less\n"
+         "15.5 click _UIRoot/Popups/Pause_Setting/Main/Box/Column0/InvertPitch\n16 screenshot\n"},
     };
+    struct Shape {
+        const char* name;
+        const char* args;
+    };
+    const Shape shapes[] = {{"en-16x9", "--width 1280 --height 720"},
+                            {"en-4x3", "--width 1024 --height 768"},
+                            {"fa-16x9", "--width 1280 --height 720 --set GameDic.EnumStoreSet=CafeBazaar"},
+                            {"fa-4x3", "--width 1024 --height 768 --set GameDic.EnumStoreSet=CafeBazaar"}};
     for (const Case& c : cases) {
-        testing_support::TempDir root;
-        const std::string script = root.path() + "/input.txt";
-        std::ofstream(script) << c.script;
-        const std::string png = outDir + "/" + c.name;
-        std::filesystem::remove(png);
-        const std::string cmd = "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 " +
-                                testing_support::BinaryPath("airfight") + " --offline --root " + root.path() +
-                                " --seed 3 --tag tut_finished=1 --autopilot --load 1#3 --script " + script +
-                                " --screenshot " + png + " --at 100000 >/dev/null 2>&1";
-        const int status = std::system(cmd.c_str());
-        if (status != 0 && !std::filesystem::exists(png)) GTEST_SKIP() << "no offscreen GL here (" << c.name << ")";
-        ASSERT_TRUE(std::filesystem::exists(png)) << c.name;
-        EXPECT_GT(std::filesystem::file_size(png), 100000u) << "a real picture, not a flat one: " << c.name;
+        for (const Shape& shape : shapes) {
+            testing_support::TempDir root;
+            const std::string script = root.path() + "/script.txt";
+            std::ofstream(script) << c.script;
+            const std::string png = outDir + "/" + c.name + "-" + shape.name + ".png";
+            std::filesystem::remove(png);
+            const std::string cmd = "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 " +
+                                    testing_support::BinaryPath("airfight") + " --offline --root " +
+                                    root.path() + " --seed 3 --tag tut_finished=1 " + shape.args +
+                                    " --autopilot --load 1#3 --script " + script + " --screenshot " + png +
+                                    " --at 100000 >/dev/null 2>&1";
+            const int status = std::system(cmd.c_str());
+            if (status != 0 && !std::filesystem::exists(png))
+                GTEST_SKIP() << "no offscreen GL here (" << png << ")";
+            ASSERT_TRUE(std::filesystem::exists(png)) << png;
+            EXPECT_GT(std::filesystem::file_size(png), 100000u) << "a real picture, not a flat one: " << png;
+        }
     }
 }
 

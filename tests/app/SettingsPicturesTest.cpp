@@ -1,5 +1,5 @@
-// The profile and settings section, its bindings page, the rating request and
-// the privacy consent over the hangar, as the player sees them (kept in the
+// The profile and settings section, its bindings page, the rating request,
+// the privacy consent and the free hangar camera, as the player sees them (kept in the
 // build tree), at 16:9 and 4:3, in English and in Persian.
 #include "tests/common/Processes.h"
 #include "tests/common/SceneFixture.h"
@@ -13,7 +13,7 @@
 
 namespace {
 
-TEST(SettingsPicturesTest, TheProfileSettingsBindingsRatingAndConsentScreensArePictured) {
+TEST(SettingsPicturesTest, TheProfileSettingsBindingsRatingConsentAndFreeCameraScreensArePictured) {
     const std::string outDir = testing_support::BinaryPath("") + "../test-output/settings";
     std::filesystem::create_directories(outDir);
     struct Screen {
@@ -23,35 +23,42 @@ TEST(SettingsPicturesTest, TheProfileSettingsBindingsRatingAndConsentScreensAreP
     const Screen screens[] = {
         {"profile", "5 click _UIRoot/TopBar/Player/Avatar\n6.5 screenshot\n"},
         {"settings", "5 click _UIRoot/TopBar/Setting\n6.5 screenshot\n"},
-        {"rebind", "5 click _UIRoot/TopBar/Setting\n6 click _UIRoot/Sections/Profile/Main/contSetting/Column0/Rebind\n"
-                   "6.6 screenshot\n"},
-        {"rebind-wait", "5 click _UIRoot/TopBar/Setting\n6 click _UIRoot/Sections/Profile/Main/contSetting/Column0/Rebind\n"
-                        "6.3 click _UIRoot/Sections/Profile/Main/contRebind/Line4/Change\n6.6 screenshot\n"},
+        {"rebind",
+         "5 click _UIRoot/TopBar/Setting\n6 click _UIRoot/Sections/Profile/Main/contSetting/Column0/Rebind\n"
+         "6.6 screenshot\n"},
+        {"rebind-wait",
+         "5 click _UIRoot/TopBar/Setting\n6 click _UIRoot/Sections/Profile/Main/contSetting/Column0/Rebind\n"
+         "6.3 click _UIRoot/Sections/Profile/Main/contRebind/Line4/Change\n6.6 screenshot\n"},
         {"rateus", "5 popup RateUs\n6 screenshot\n"},
         {"privacy", "5 popup PrivacyPolicy\n6 screenshot\n"},
+        {"freecam", "5 section FreeHangarCam\n6.5 screenshot\n"},
     };
     struct Shape {
         const char* name;
         const char* args;
     };
-    const Shape shapes[] = {{"en-16x9", "--width 1280 --height 720 --tag gdpr_consent=1"},
-                            {"en-4x3", "--width 1024 --height 768 --tag gdpr_consent=1"},
-                            {"fa-16x9", "--width 1280 --height 720 --tag gdpr_consent=1 --set GameDic.EnumStoreSet=CafeBazaar"},
-                            {"fa-4x3", "--width 1024 --height 768 --tag gdpr_consent=1 --set GameDic.EnumStoreSet=CafeBazaar"}};
+    const Shape shapes[] = {
+        {"en-16x9", "--width 1280 --height 720 --tag gdpr_consent=1"},
+        {"en-4x3", "--width 1024 --height 768 --tag gdpr_consent=1"},
+        {"fa-16x9", "--width 1280 --height 720 --tag gdpr_consent=1 --set GameDic.EnumStoreSet=CafeBazaar"},
+        {"fa-4x3", "--width 1024 --height 768 --tag gdpr_consent=1 --set GameDic.EnumStoreSet=CafeBazaar"}};
     for (const Screen& s : screens) {
         for (const Shape& shape : shapes) {
             testing_support::TempDir root;
             const std::string script = root.path() + "/script.txt";
-            // The first start's daily reward opens over the hangar: it is closed first, so each screen is seen alone.
+            // The first start's daily reward opens over the hangar: it is closed first, so each screen is
+            // seen alone.
             std::ofstream(script) << "4.7 button Pause\n" << s.script;
             const std::string png = outDir + "/" + s.name + "-" + shape.name + ".png";
             std::filesystem::remove(png);
             const std::string cmd = "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 " +
-                                    testing_support::BinaryPath("airfight") + " --offline --root " + root.path() +
-                                    " --seed 3 --tag tut_finished=1 " + shape.args + " --script " + script +
-                                    " --screenshot " + png + " --at 100000 >/dev/null 2>&1";
+                                    testing_support::BinaryPath("airfight") + " --offline --root " +
+                                    root.path() + " --seed 3 --tag tut_finished=1 " + shape.args +
+                                    " --script " + script + " --screenshot " + png +
+                                    " --at 100000 >/dev/null 2>&1";
             const int status = std::system(cmd.c_str());
-            if (status != 0 && !std::filesystem::exists(png)) GTEST_SKIP() << "no offscreen GL here (" << png << ")";
+            if (status != 0 && !std::filesystem::exists(png))
+                GTEST_SKIP() << "no offscreen GL here (" << png << ")";
             ASSERT_TRUE(std::filesystem::exists(png)) << png;
             EXPECT_GT(std::filesystem::file_size(png), 100000u) << "a real picture, not a flat one: " << png;
         }

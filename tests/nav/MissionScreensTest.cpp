@@ -9,7 +9,9 @@
 #include "engine/math/Mathf.h"
 #include "net/PacketManager.h"
 #include "ui/WidgetLoadScene.h"
+#include "ui/WidgetPause.h"
 #include "ui/WidgetPauseAmmo.h"
+#include "ui/WidgetPauseSetting.h"
 #include "ui/WidgetStrikeEnded.h"
 #include "ui/WidgetWaiting4Spawn.h"
 
@@ -43,7 +45,9 @@ protected:
         engine::Time::timeScale = 1;
         LayerFixture::TearDown();
     }
-    static bool Visible(const engine::Handle<engine::ui::Button>& b) { return b && b->gameObject()->activeInHierarchy(); }
+    static bool Visible(const engine::Handle<engine::ui::Button>& b) {
+        return b && b->gameObject()->activeInHierarchy();
+    }
 
     std::vector<std::vector<std::string>> loads;
 };
@@ -183,8 +187,10 @@ TEST_F(MissionScreens, PauseStopsThePhysicsOfAnOfflineMissionOnly) {
         StepFrames(1);
         const int before = counter->steps;
         StepSeconds(1);
-        if (offline) EXPECT_EQ(counter->steps, before);
-        else EXPECT_GT(counter->steps, before + 40);
+        if (offline)
+            EXPECT_EQ(counter->steps, before);
+        else
+            EXPECT_GT(counter->steps, before + 40);
         GUIManager::GoBacK();
         StepSeconds(1);
         EXPECT_EQ(engine::Time::timeScale, 1);
@@ -192,6 +198,39 @@ TEST_F(MissionScreens, PauseStopsThePhysicsOfAnOfflineMissionOnly) {
         StepSeconds(0.5);
         EXPECT_GT(counter->steps, resumed);
     }
+}
+
+TEST_F(MissionScreens, ThePauseSettingsKeepAnOfflineMissionStillAndBackReturnsToThePauseMenu) {
+    auto* counter = engine::GameObject::Create("Counter")->AddComponent<StepCounter>();
+    MenuLinks::IsOfflineOperation = [] { return true; };
+    auto widget = [this](POPUP id) -> MenuWidget* {
+        for (auto& p : nav->PopupStructs)
+            if (p.Popup == id) return p.PopupWidget.Get();
+        return nullptr;
+    };
+    auto* pause = dynamic_cast<WidgetPause*>(widget(POPUP::PauseMenu));
+    auto* settings = dynamic_cast<WidgetPauseSetting*>(widget(POPUP::Pause_Setting));
+    ASSERT_NE(pause, nullptr);
+    ASSERT_NE(settings, nullptr);
+    GUIManager::GoToSection(SECTION::Strike, "");
+    StepSeconds(0.5);
+    GUIManager::ShowPopupMessage(POPUP::PauseMenu, "");
+    StepSeconds(0.5);
+    pause->btnSetting_Clicked();
+    StepSeconds(0.5);
+    EXPECT_EQ(GUIManager::CurrentPopup, POPUP::Pause_Setting);
+    const int before = counter->steps;
+    StepSeconds(1);
+    EXPECT_EQ(counter->steps, before) << "the mission stands still under the settings";
+    settings->btnBack_Clicked();
+    StepSeconds(1);
+    EXPECT_EQ(GUIManager::CurrentPopup, POPUP::PauseMenu);
+    EXPECT_TRUE(pause->gameObject()->activeSelf() && pause->LastStateIsShow);
+    EXPECT_FALSE(settings->gameObject()->activeSelf() && settings->LastStateIsShow);
+    EXPECT_EQ(counter->steps, before) << "back on the pause menu the mission is still paused";
+    GUIManager::GoBacK();
+    StepSeconds(1);
+    EXPECT_GT(counter->steps, before);
 }
 
 TEST_F(MissionScreens, PauseAmmunitionIsRefusedWithoutTheGold) {

@@ -2,21 +2,24 @@
 // kept across a restart in a real settings file, the window reached through
 // its seam, the three-state and on/off switches, a rebinding that is saved and
 // drives the next mission, the restore code, and Back inside the section.
+#include "engine/ui/Settings.h"
 #include "engine/Display.h"
 #include "engine/Files.h"
+#include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/InputBindings.h"
 #include "engine/Loop.h"
 #include "engine/Prefs.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
-#include "engine/ui/Settings.h"
+#include "engine/Transform.h"
+#include "tests/ui/UiFixture.h"
 #include "ui/GUISettingControls.h"
 #include "ui/GameSettings.h"
+#include "ui/WidgetPauseSetting.h"
 #include "ui/WidgetRebind.h"
 #include "ui/WidgetSetting.h"
 #include "ui/screens/ScreenBuilders.h"
-#include "tests/ui/UiFixture.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -126,18 +129,22 @@ TEST_F(SettingsTest, TheGraphicsSwitchStartsAtItsStoredConditionAndCycles) {
         Screen::qualityLevel = 2;
         auto* b = GameObject::Create("Graphics")->AddComponent<GUIThreeStateGraphics>();
         b->PrefName = "Graphics";
-        GameObject* marks[3] = {GameObject::Create("L", b->gameObject()), GameObject::Create("M", b->gameObject()),
+        GameObject* marks[3] = {GameObject::Create("L", b->gameObject()),
+                                GameObject::Create("M", b->gameObject()),
                                 GameObject::Create("H", b->gameObject())};
         StepFrames(1);
         EXPECT_EQ(b->Cond, c.startCond) << c.name;
         EXPECT_EQ(Prefs::GetInt("Graphics", -9), c.startCond) << c.name << ": the condition is stored";
         EXPECT_EQ(Screen::qualityLevel, c.quality < 0 ? 2 : c.quality) << c.name;
         if (c.startCond == 0)
-            for (GameObject* m : marks) EXPECT_TRUE(m->activeSelf()) << c.name;
+            for (GameObject* m : marks)
+                EXPECT_TRUE(m->activeSelf()) << c.name;
         else
-            for (int i = 0; i < 3; ++i) EXPECT_EQ(marks[i]->activeSelf(), i + 1 == c.startCond) << c.name;
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(marks[i]->activeSelf(), i + 1 == c.startCond) << c.name;
         if (c.startCond != 0) {
-            for (int i = 0; i < 3; ++i) b->Press();
+            for (int i = 0; i < 3; ++i)
+                b->Press();
             EXPECT_EQ(b->Cond, c.startCond) << c.name << ": three presses come round";
         }
         Object::Destroy(b->gameObject());
@@ -239,9 +246,11 @@ TEST_F(SettingsTest, TheRestoreCodeNeedsAPlayerCodeAndANumericPin) {
 TEST_F(SettingsTest, TheStepsStayWithinTheirRangesAndTheMethodsOnOffer) {
     WidgetSetting* w = ::ui::screens::BuildProfile(nullptr);
     StepFrames(1);
-    for (int i = 0; i < 20; ++i) w->Step(WidgetSetting::ROW::Music, 1);
+    for (int i = 0; i < 20; ++i)
+        w->Step(WidgetSetting::ROW::Music, 1);
     EXPECT_FLOAT_EQ(GameSettings::MusicVolume(), 1.0f);
-    for (int i = 0; i < 20; ++i) w->Step(WidgetSetting::ROW::DeadZone, -1);
+    for (int i = 0; i < 20; ++i)
+        w->Step(WidgetSetting::ROW::DeadZone, -1);
     EXPECT_FLOAT_EQ(GameSettings::DeadZone(), 0.0f);
     // No touch screen and no tilt: keyboard, mouse and pad only, round and round.
     std::set<int> seen;
@@ -260,3 +269,53 @@ TEST_F(SettingsTest, TheStepsStayWithinTheirRangesAndTheMethodsOnOffer) {
 }
 
 } // namespace
+
+// The pause menu's settings and the settings tab are two views of one stored
+// setting: a change in either is stored under the same key and shows in the other,
+// the on/off switch included (it keeps its state between showings).
+TEST_F(SettingsTest, APauseSettingsChangeShowsInTheSettingsTabAndTheOtherWayRound) {
+    WidgetSetting* tab = ::ui::screens::BuildProfile(nullptr);
+    WidgetPauseSetting* pause = ::ui::screens::BuildPauseSetting(nullptr);
+    tab->ShowTab(WidgetSetting::TAB::Setting);
+    StepFrames(1); // both switches read their stored state once, as a showing does
+    ASSERT_NE(tab->tglInvertPitch.Get(), nullptr);
+    ASSERT_NE(pause->tglInvertPitch.Get(), nullptr);
+    using ROW = GameSettings::Row;
+    auto value = [](auto* w, ROW row) { return w->lblValue[static_cast<size_t>(row)]->text; };
+    auto shownOn = [](GUIOnOffSetting* t) {
+        return t->Toggle == 1 && t->gameObject()->transform()->Find("On")->gameObject()->activeSelf();
+    };
+    struct Case {
+        const char* name;
+        ROW row;
+        const char* key;
+    };
+    const Case cases[] = {{"music", ROW::Music, GameSettings::kMusicVolume},
+                          {"radio", ROW::Radio, GameSettings::kRadioVolume},
+                          {"sensitivity", ROW::Sensitivity, GameSettings::kSensitivity}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pause->Step(c.row, -1);
+        const float stored = Prefs::GetFloat(c.key, -1);
+        EXPECT_LT(stored, 1.0f);
+        tab->ShowTab(WidgetSetting::TAB::Setting);
+        EXPECT_EQ(value(tab, c.row), value(pause, c.row));
+        tab->Step(c.row, -1);
+        EXPECT_LT(Prefs::GetFloat(c.key, -1), stored);
+        pause->SetData("");
+        EXPECT_EQ(value(pause, c.row), value(tab, c.row));
+    }
+    pause->Step(ROW::InputMethod, 1);
+    const int method = GameSettings::InputMethod();
+    tab->ShowTab(WidgetSetting::TAB::Setting);
+    EXPECT_TRUE(tab->lblMethod[static_cast<size_t>(method)]->gameObject()->activeSelf());
+
+    pause->tglInvertPitch->Press();
+    ASSERT_TRUE(GameSettings::InvertPitch());
+    tab->ShowTab(WidgetSetting::TAB::Setting);
+    EXPECT_TRUE(shownOn(tab->tglInvertPitch.Get())) << "the tab shows the pause menu's change";
+    tab->tglInvertPitch->Press();
+    EXPECT_FALSE(GameSettings::InvertPitch()) << "one press from the shown state turns it off";
+    pause->SetData("");
+    EXPECT_FALSE(shownOn(pause->tglInvertPitch.Get()));
+}

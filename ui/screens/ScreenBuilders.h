@@ -31,6 +31,7 @@ class WidgetLoadScene;
 class WidgetOnlineSearch;
 class WidgetPause;
 class WidgetPauseAmmo;
+class WidgetPauseSetting;
 class WidgetOperations;
 class WidgetRanking;
 class WidgetRankUp;
@@ -83,6 +84,8 @@ WidgetWaiting4Spawn* BuildWait4Spawn(engine::GameObject* sections);
 WidgetPause* BuildPause(engine::GameObject* popups);
 /// Popup Pause_BuyAmmo.
 WidgetPauseAmmo* BuildPauseAmmo(engine::GameObject* popups);
+/// The pause menu's settings popup (Pause_Setting).
+WidgetPauseSetting* BuildPauseSetting(engine::GameObject* popups);
 /// Popup Exit, under the popups layer.
 WidgetExit* BuildExit(engine::GameObject* popups);
 /// Popup ChangeName (the pilot's name).

@@ -1,4 +1,4 @@
-// The pause menu: resume, buy ammunition, leave the mission.
+// The pause menu: resume, buy ammunition, the settings, leave the mission.
 #include "ui/screens/ScreenBuilders.h"
 
 #include "engine/ui/Button.h"
@@ -16,7 +16,7 @@ WidgetPause* BuildPause(GameObject* popups) {
     GameObject* go = GameObject::Create("PauseMenu", popups);
     auto* w = go->AddComponent<WidgetPause>();
     eui::Panel* box = nullptr;
-    w->contMain = PopupFrame(go, &box, {520, 390});
+    w->contMain = PopupFrame(go, &box, {520, 476});
     MakeLabel(Obj(box), "Title", "%pause_title%", 40, {0.5f, 1}, {0, -46}, {460, 60}, eui::TextAlign::Center, true,
               true)
         ->color = kGold;
@@ -24,7 +24,9 @@ WidgetPause* BuildPause(GameObject* popups) {
                Call(w, &WidgetPause::btnResume_Clicked));
     MakeButton(Obj(box), "BuyAmmo", "button blue", "%pause_buy_ammo%", {0.5f, 1}, {0, -216}, {380, 72},
                Call(w, &WidgetPause::btnBuyAmmo_Clicked));
-    MakeButton(Obj(box), "Exit", "button red", "%pause_leave%", {0.5f, 1}, {0, -302}, {380, 72},
+    MakeButton(Obj(box), "Setting", "button gray", "%set_title%", {0.5f, 1}, {0, -302}, {380, 72},
+               Call(w, &WidgetPause::btnSetting_Clicked));
+    MakeButton(Obj(box), "Exit", "button red", "%pause_leave%", {0.5f, 1}, {0, -388}, {380, 72},
                Call(w, &WidgetPause::btnExit_Clicked));
     return w;
 }

@@ -38,7 +38,7 @@ WidgetPauseAmmo* BuildPauseAmmo(GameObject* popups) {
                                  [w, i] { w->StepLine(i, -1); });
         Icon(minus, "arrow down", {34, 34});
         MakeSprite(Obj(col), "Gold", "icon gold", {0.5f, 0}, {-40, 40}, {30, 30});
-        eui::Label* cost = MakeLabel(Obj(col), "Cost", "0", 24, {0.5f, 0}, {14, 40}, {90, 40}, eui::TextAlign::Left,
+        eui::Label* cost = MakeLabel(Obj(col), "Cost", "0", 24, {0.5f, 0}, {24, 40}, {90, 40}, eui::TextAlign::Left,
                                      true, true);
         cost->color = kGold;
         w->lblCost[static_cast<size_t>(i)] = cost;

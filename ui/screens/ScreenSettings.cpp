@@ -9,6 +9,7 @@
 #include "ui/GameSettings.h"
 #include "ui/WidgetSetting.h"
 #include "ui/screens/ScreenKit.h"
+#include "ui/screens/SettingKit.h"
 
 namespace ui::screens {
 
@@ -34,41 +35,20 @@ Vector2 Caption(GameObject* column, int index, const char* caption) {
 
 void Stepper(WidgetSetting* w, GameObject* column, int index, const char* caption, ROW row) {
     const Vector2 at = Caption(column, index, caption);
-    eui::Panel* box = MakePanel(column, std::string("Row") + std::to_string(index), {0.5f, 1}, at, kControl);
-    Back(Obj(box), "panel light", 0.5f);
-    auto* less = MakeButton(Obj(box), "Less", "button gray", "", {0, 0.5f}, {0, 0}, {56, 46},
-                            [w, row] { w->Step(row, -1); });
-    Icon(less, "arrow left", {30, 30});
-    auto* more = MakeButton(Obj(box), "More", "button gray", "", {1, 0.5f}, {0, 0}, {56, 46},
-                            [w, row] { w->Step(row, 1); });
-    Icon(more, "arrow right", {30, 30});
     w->lblValue[static_cast<size_t>(row)] =
-        MakeLabel(Obj(box), "Value", "", 24, {0.5f, 0.5f}, {}, {180, 40}, eui::TextAlign::Center, true);
+        SettingStepper(column, std::string("Row") + std::to_string(index), {0.5f, 1}, at, kControl,
+                       [w, row](int direction) { w->Step(row, direction); });
 }
 
-// A button whose children "On" and "Off" (or "L", "M", "H") say the state.
 eui::Button* StateButton(GameObject* column, int index, const char* caption, const char* name) {
     const Vector2 at = Caption(column, index, caption);
     return MakeButton(column, name, "button gray", "", {0.5f, 1}, at, kControl, {});
 }
-void StateLabel(eui::Button* b, const char* child, const char* text) {
-    MakeLabel(Obj(b), child, text, 24, {0.5f, 0.5f}, {}, {kControl.x - 24, 40}, eui::TextAlign::Center, true, true);
-}
 
 GUIOnOffSetting* Toggle(GameObject* column, int index, const char* caption, const char* prefName,
                         std::function<bool()> get, std::function<void(bool)> set) {
-    eui::Button* b = StateButton(column, index, caption, prefName);
-    StateLabel(b, "On", "%set_on%");
-    StateLabel(b, "Off", "%set_off%");
-    auto* t = Obj(b)->AddComponent<GUIOnOffSetting>();
-    t->PrefName = prefName;
-    t->InitialCond = get() ? 1 : 0;
-    t->Get = std::move(get);
-    t->Set = std::move(set);
-    b->onClick.AddListener([h = engine::Handle<GUIOnOffSetting>(t)](const eui::PointerEvent&) {
-        if (GUIOnOffSetting* s = h.Get()) s->Press();
-    });
-    return t;
+    return SettingToggle(column, prefName, {0.5f, 1}, Caption(column, index, caption), kControl, std::move(get),
+                         std::move(set));
 }
 
 GameObject* Column(GameObject* page, int i, const char* title) {
@@ -88,14 +68,7 @@ void BuildSettingsPage(WidgetSetting* w, GameObject* main) {
 
     GameObject* controls = Column(Obj(page), 0, "%set_controls%");
     Stepper(w, controls, 0, "%set_steering%", ROW::InputMethod);
-    // The steering methods by stored number: touch look, joystick, tilt, pad, keyboard, mouse.
-    const char* methods[WidgetSetting::kInputMethods] = {"%set_touch%",   "%set_joystick%", "%set_tilt%",
-                                                         "%set_gamepad%", "%set_keyboard%", "%set_mouse%"};
-    eui::Label* value = w->lblValue[static_cast<size_t>(ROW::InputMethod)].Get();
-    for (int i = 0; i < WidgetSetting::kInputMethods; ++i)
-        w->lblMethod[static_cast<size_t>(i)] = MakeLabel(Obj(value)->transform()->parent()->gameObject(),
-                                                         std::string("Method") + std::to_string(i), methods[i], 24,
-                                                         {0.5f, 0.5f}, {}, {180, 40}, eui::TextAlign::Center, true, true);
+    SteeringNames(w->lblValue[static_cast<size_t>(ROW::InputMethod)].Get(), w->lblMethod);
     w->tglInvertPitch = Toggle(controls, 1, "%set_invert_pitch%", GameSettings::kInvertPitch, &GameSettings::InvertPitch,
                                &GameSettings::SetInvertPitch);
     Stepper(w, controls, 2, "%set_sensitivity%", ROW::Sensitivity);
