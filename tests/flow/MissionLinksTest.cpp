@@ -4,6 +4,7 @@
 #include "core/GameLang.h"
 #include "core/TextShaper.h"
 #include "engine/GameObject.h"
+#include "engine/World.h"
 #include "engine/ui/Label.h"
 #include "flow/MissionManager.h"
 #include "flow/TutorialMissions.h"
@@ -77,6 +78,6 @@ TEST(MissionLinks, TheTutorialsObjectiveIsTypedShapedInARightToLeftLanguage) {
     EXPECT_NE(writer->FullText(), text);
     EXPECT_TRUE(writer->label->rightToLeft) << "a long objective wraps from its right end";
 
-    engine::Object::Destroy(go);
+    engine::World::Clear();
     GameDic::Lang = nullptr;
 }
