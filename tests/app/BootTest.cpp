@@ -224,17 +224,16 @@ TEST(BootScreenshotTest, HangarInEnglishAndPersian) {
     for (const Case& c : cases) {
         TempDir root;
         const std::string png = outDir + "/" + c.name;
-        std::filesystem::remove(png);
         // The first start's daily reward opens over the hangar: it is closed first, so the hangar is seen as it is.
         const std::string script = root.path() + "/script.txt";
         std::ofstream(script) << "4.7 button Pause\n";
-        std::string cmd = "SDL_VIDEODRIVER=offscreen " + testing_support::BinaryPath("airfight") + " --offline --root " +
-                          root.path() + " --tag tut_finished=1 --tag gdpr_consent=1 --script " + script + " " + c.args +
-                          " --screenshot " + png + " --at 6 >/dev/null 2>&1";
-        int status = std::system(cmd.c_str());
-        if (status != 0 && !std::filesystem::exists(png)) GTEST_SKIP() << "no offscreen GL here (" << c.name << ")";
-        ASSERT_TRUE(std::filesystem::exists(png)) << c.name;
-        EXPECT_GT(std::filesystem::file_size(png), 100000u) << "a real picture, not a flat one: " << c.name;
+        const testing_support::PictureRun shot = testing_support::TakeOffscreenPicture(
+            "--offline --root " + root.path() + " --tag tut_finished=1 --tag gdpr_consent=1 --script " + script + " " +
+                c.args + " --at 6",
+            png);
+        if (shot.noGl) GTEST_SKIP() << "no offscreen GL here (" << c.name << ")";
+        ASSERT_TRUE(shot.written) << c.name;
+        EXPECT_GT(shot.size, 100000u) << "a real picture, not a flat one: " << c.name;
     }
 }
 

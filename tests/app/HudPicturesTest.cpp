@@ -26,16 +26,13 @@ TEST(HudPicturesTest, TheRangeFightWithItsHudIsPictured) {
     for (const Case& c : cases) {
         testing_support::TempDir root;
         const std::string png = outDir + "/" + c.name;
-        std::filesystem::remove(png);
-        // Under the leak checker the GL driver's own start-up allocations would fail the run.
-        const std::string cmd = "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 " +
-                                testing_support::BinaryPath("airfight") + " --offline --root " + root.path() +
-                                " --seed 3 --scene RangeAI --set RangeAI.Autopilot=true " + c.args +
-                                " --screenshot " + png + " --at 6 >/dev/null 2>&1";
-        const int status = std::system(cmd.c_str());
-        if (status != 0 && !std::filesystem::exists(png)) GTEST_SKIP() << "no offscreen GL here (" << c.name << ")";
-        ASSERT_TRUE(std::filesystem::exists(png)) << c.name;
-        EXPECT_GT(std::filesystem::file_size(png), 100000u) << "a real picture, not a flat one: " << c.name;
+        const testing_support::PictureRun shot = testing_support::TakeOffscreenPicture(
+            "--offline --root " + root.path() + " --seed 3 --scene RangeAI --set RangeAI.Autopilot=true " + c.args +
+                " --at 6",
+            png);
+        if (shot.noGl) GTEST_SKIP() << "no offscreen GL here (" << c.name << ")";
+        ASSERT_TRUE(shot.written) << c.name;
+        EXPECT_GT(shot.size, 100000u) << "a real picture, not a flat one: " << c.name;
     }
 }
 
@@ -56,15 +53,11 @@ TEST_P(MatchHudPicturesTest, IsPictured) {
     std::filesystem::create_directories(outDir);
     testing_support::TempDir root;
     const std::string png = outDir + "/" + c.name + ".png";
-    std::filesystem::remove(png);
-    const std::string cmd = "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 LSAN_OPTIONS=detect_leaks=0 " +
-                            testing_support::BinaryPath("airfight") + " --offline --root " + root.path() +
-                            " --tag tut_finished=1 --seed 7 " + c.args + " --screenshot " + png +
-                            " >/dev/null 2>&1";
-    const int status = std::system(cmd.c_str());
-    if (status != 0 && !std::filesystem::exists(png)) GTEST_SKIP() << "no offscreen GL here (" << c.name << ")";
-    ASSERT_TRUE(std::filesystem::exists(png)) << c.name;
-    EXPECT_GT(std::filesystem::file_size(png), 200000u) << "a frame of the fight: " << c.name;
+    const testing_support::PictureRun shot = testing_support::TakeOffscreenPicture(
+        "--offline --root " + root.path() + " --tag tut_finished=1 --seed 7 " + c.args, png);
+    if (shot.noGl) GTEST_SKIP() << "no offscreen GL here (" << c.name << ")";
+    ASSERT_TRUE(shot.written) << c.name;
+    EXPECT_GT(shot.size, 200000u) << "a frame of the fight: " << c.name;
 }
 
 #define AF_TEAM "--load 2#1 --bots 5 --autopilot --at 21 "

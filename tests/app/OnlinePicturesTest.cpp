@@ -17,19 +17,19 @@ TEST(OnlinePicturesTest, TheMatchSearchIsPictured) {
     const std::string outDir = testing_support::BinaryPath("") + "../test-output/online";
     std::filesystem::create_directories(outDir);
     testing_support::TempDir root;
-    const std::string script = root.path() + "/input.txt";
+    // Not input.txt: in the data folder that name is the player's key bindings.
+    const std::string script = root.path() + "/script.txt";
     std::ofstream(script) << "9 screenshot\n";
     const std::string png = outDir + "/online-search.png";
-    std::filesystem::remove(png);
     // Port 1 on loopback: nothing listens, the link keeps trying.
-    const std::string cmd = "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 " +
-                            testing_support::BinaryPath("airfight") + " --offline --root " + root.path() +
-                            " --seed 3 --tag tut_finished=1 --online 2 --set RealtimeManager.ServerAddress=127.0.0.1:1"
-                            " --script " + script + " --screenshot " + png + " --at 100000 >/dev/null 2>&1";
-    const int status = std::system(cmd.c_str());
-    if (status != 0 && !std::filesystem::exists(png)) GTEST_SKIP() << "no offscreen GL here";
-    ASSERT_TRUE(std::filesystem::exists(png));
-    EXPECT_GT(std::filesystem::file_size(png), 100000u) << "a real picture, not a flat one";
+    const testing_support::PictureRun shot = testing_support::TakeOffscreenPicture(
+        "--offline --root " + root.path() +
+            " --seed 3 --tag tut_finished=1 --online 2 --set RealtimeManager.ServerAddress=127.0.0.1:1 --script " +
+            script + " --at 100000",
+        png);
+    if (shot.noGl) GTEST_SKIP() << "no offscreen GL here";
+    ASSERT_TRUE(shot.written);
+    EXPECT_GT(shot.size, 100000u) << "a real picture, not a flat one";
 }
 
 } // namespace

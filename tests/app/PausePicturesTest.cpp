@@ -45,17 +45,13 @@ TEST(PausePicturesTest, ThePauseMenuItsPurchaseAndItsSettingsArePictured) {
             const std::string script = root.path() + "/script.txt";
             std::ofstream(script) << c.script;
             const std::string png = outDir + "/" + c.name + "-" + shape.name + ".png";
-            std::filesystem::remove(png);
-            const std::string cmd = "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 " +
-                                    testing_support::BinaryPath("airfight") + " --offline --root " +
-                                    root.path() + " --seed 3 --tag tut_finished=1 " + shape.args +
-                                    " --autopilot --load 1#3 --script " + script + " --screenshot " + png +
-                                    " --at 100000 >/dev/null 2>&1";
-            const int status = std::system(cmd.c_str());
-            if (status != 0 && !std::filesystem::exists(png))
-                GTEST_SKIP() << "no offscreen GL here (" << png << ")";
-            ASSERT_TRUE(std::filesystem::exists(png)) << png;
-            EXPECT_GT(std::filesystem::file_size(png), 100000u) << "a real picture, not a flat one: " << png;
+            const testing_support::PictureRun shot = testing_support::TakeOffscreenPicture(
+                "--offline --root " + root.path() + " --seed 3 --tag tut_finished=1 " + shape.args +
+                    " --autopilot --load 1#3 --script " + script + " --at 100000",
+                png);
+            if (shot.noGl) GTEST_SKIP() << "no offscreen GL here (" << png << ")";
+            ASSERT_TRUE(shot.written) << png;
+            EXPECT_GT(shot.size, 100000u) << "a real picture, not a flat one: " << png;
         }
     }
 }

@@ -140,6 +140,19 @@ GameRun RunHeadlessGame(const std::string& args) {
     return r;
 }
 
+PictureRun TakeOffscreenPicture(const std::string& args, const std::string& png) {
+    std::error_code ec;
+    std::filesystem::remove(png, ec);
+    const std::string cmd = "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 LSAN_OPTIONS=detect_leaks=0 " +
+                            BinaryPath("airfight") + " " + args + " --screenshot " + png + " >/dev/null 2>&1";
+    const int status = std::system(cmd.c_str());
+    PictureRun r;
+    r.written = std::filesystem::exists(png, ec);
+    r.noGl = status != 0 && !r.written;
+    if (r.written) r.size = std::filesystem::file_size(png, ec);
+    return r;
+}
+
 std::string ToolOutput(const std::string& args) {
     const std::string cmd = BinaryPath("airfight-tool") + " " + args + " 2>/dev/null";
     std::string out;

@@ -1,6 +1,7 @@
 #pragma once
 // Child processes for end-to-end tests: the reference game server on a port it
 // picks itself, and headless runs of the game.
+#include <cstdint>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -65,6 +66,18 @@ private:
 
 /// Runs `airfight --headless <args>` to its end; standard error is dropped.
 GameRun RunHeadlessGame(const std::string& args);
+
+/// What an offscreen picture run left behind.
+struct PictureRun {
+    bool noGl = false;   ///< the game failed and wrote nothing: this machine has no offscreen GL
+    bool written = false; ///< the picture file exists
+    uintmax_t size = 0;  ///< its size in bytes
+};
+
+/// Runs the windowed game on the offscreen video driver, `airfight <args> --screenshot <png>`, after
+/// removing an older `png`. The leak checker is off for it: the GL driver's own start-up allocations
+/// would fail the run under the sanitizers.
+PictureRun TakeOffscreenPicture(const std::string& args, const std::string& png);
 
 /// Runs `airfight-tool <args>` to its end: its standard output without the last line break.
 std::string ToolOutput(const std::string& args);

@@ -37,16 +37,13 @@ TEST_P(FleetPictures, IsPicturedWideAndFourThreeInEnglishAndPersian) {
         // The first start's daily reward opens over the hangar: it is closed first, so each screen is seen alone.
         std::ofstream(script) << "4.7 button Pause\n" << GetParam().script;
         const std::string png = outDir + "/" + GetParam().name + "-" + v.suffix + ".png";
-        std::filesystem::remove(png);
-        // Under the leak checker the GL driver's own start-up allocations would fail the run.
-        const std::string cmd = "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 " +
-                                testing_support::BinaryPath("airfight") + " --offline --root " + root.path() +
-                                " --seed 3 --tag tut_finished=1 --tag gdpr_consent=1 --script " + script + " " + v.args +
-                                " --screenshot " + png + " --at 9 >/dev/null 2>&1";
-        const int status = std::system(cmd.c_str());
-        if (status != 0 && !std::filesystem::exists(png)) GTEST_SKIP() << "no offscreen GL here (" << png << ")";
-        ASSERT_TRUE(std::filesystem::exists(png)) << png;
-        EXPECT_GT(std::filesystem::file_size(png), 100000u) << "a real picture, not a flat one: " << png;
+        const testing_support::PictureRun shot = testing_support::TakeOffscreenPicture(
+            "--offline --root " + root.path() + " --seed 3 --tag tut_finished=1 --tag gdpr_consent=1 --script " +
+                script + " " + v.args + " --at 9",
+            png);
+        if (shot.noGl) GTEST_SKIP() << "no offscreen GL here (" << png << ")";
+        ASSERT_TRUE(shot.written) << png;
+        EXPECT_GT(shot.size, 100000u) << "a real picture, not a flat one: " << png;
     }
 }
 

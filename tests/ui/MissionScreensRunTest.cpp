@@ -238,24 +238,19 @@ TEST_F(MissionScreensRun, EveryScreenIsPicturedWideAndSquareInEnglishAndPersian)
         for (const Shape& shape : shapes) {
             TempDir root;
             const std::string png = outDir + "/" + s.name + "-" + shape.name + ".png";
-            std::filesystem::remove(png);
             const std::string file = root.path() + "/script.txt";
             // The first start's daily reward opens over the hangar: it is closed first.
             std::ofstream(file) << "4.7 button Pause\n" << s.script;
-            const std::string cmd =
-                "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 " +
-                testing_support::BinaryPath("airfight") + " --root " + root.path() +
-                " --seed 3 --tag tut_finished=1 --tag gdpr_consent=1 " +
-                (s.online ? "--set AppStore.ServerPort=" + std::to_string(server->port()) +
-                                " --set AppStore.IpAddress=127.0.0.1 "
-                          : std::string("--offline ")) +
-                shape.args + " " + s.extra + " --script " + file + " --screenshot " + png +
-                " --at 100000 >/dev/null 2>&1";
-            const int status = std::system(cmd.c_str());
-            if (status != 0 && !std::filesystem::exists(png))
-                GTEST_SKIP() << "no offscreen GL here (" << png << ")";
-            ASSERT_TRUE(std::filesystem::exists(png)) << png;
-            EXPECT_GT(std::filesystem::file_size(png), 100000u) << "a real picture, not a flat one: " << png;
+            const testing_support::PictureRun shot = testing_support::TakeOffscreenPicture(
+                "--root " + root.path() + " --seed 3 --tag tut_finished=1 --tag gdpr_consent=1 " +
+                    (s.online ? "--set AppStore.ServerPort=" + std::to_string(server->port()) +
+                                    " --set AppStore.IpAddress=127.0.0.1 "
+                              : std::string("--offline ")) +
+                    shape.args + " " + s.extra + " --script " + file + " --at 100000",
+                png);
+            if (shot.noGl) GTEST_SKIP() << "no offscreen GL here (" << png << ")";
+            ASSERT_TRUE(shot.written) << png;
+            EXPECT_GT(shot.size, 100000u) << "a real picture, not a flat one: " << png;
         }
 }
 
