@@ -19,17 +19,11 @@ namespace {
 using ROW = GameSettings::Row;
 
 constexpr float kColumnWidth = 380;
-constexpr float kRowStep = 96;
-constexpr float kFirstRow = -66;
+constexpr SettingColumn kColumn{kColumnWidth, 96, -66, 22, 30};
 constexpr Vector2 kControl{300, 50};
 
-// Row `index` of a column: its caption, and where its control goes.
 Vector2 Caption(GameObject* column, int index, const char* caption) {
-    const float y = kFirstRow - kRowStep * static_cast<float>(index);
-    MakeLabel(column, std::string("Caption") + std::to_string(index), caption, 22, {0.5f, 1}, {0, y},
-              {kColumnWidth - 16, 30}, eui::TextAlign::Center, false, true)
-        ->color = kPale;
-    return {0, y - 34};
+    return SettingCaption(column, kColumn, index, caption);
 }
 
 void Stepper(WidgetPauseSetting* w, GameObject* column, int index, const char* caption, ROW row) {

@@ -20,17 +20,11 @@ namespace {
 using ROW = WidgetSetting::ROW;
 
 constexpr float kColumnWidth = 396;
-constexpr float kRowStep = 88;
-constexpr float kFirstRow = -54;
+constexpr SettingColumn kColumn{kColumnWidth, 88, -54, 21, 28};
 constexpr Vector2 kControl{300, 46};
 
-// The caption of row `index` of a column, and where its control goes.
 Vector2 Caption(GameObject* column, int index, const char* caption) {
-    const float y = kFirstRow - kRowStep * static_cast<float>(index);
-    MakeLabel(column, std::string("Caption") + std::to_string(index), caption, 21, {0.5f, 1}, {0, y},
-              {kColumnWidth - 16, 28}, eui::TextAlign::Center, false, true)
-        ->color = kPale;
-    return {0, y - 32};
+    return SettingCaption(column, kColumn, index, caption);
 }
 
 void Stepper(WidgetSetting* w, GameObject* column, int index, const char* caption, ROW row) {
@@ -73,7 +67,7 @@ void BuildSettingsPage(WidgetSetting* w, GameObject* main) {
                                &GameSettings::SetInvertPitch);
     Stepper(w, controls, 2, "%set_sensitivity%", ROW::Sensitivity);
     Stepper(w, controls, 3, "%set_dead_zone%", ROW::DeadZone);
-    MakeButton(controls, "Rebind", "button blue", "%set_key_bindings%", {0.5f, 1}, {0, kFirstRow - 4 * kRowStep - 8},
+    MakeButton(controls, "Rebind", "button blue", "%set_key_bindings%", {0.5f, 1}, {0, kColumn.firstRow - 4 * kColumn.rowStep - 8},
                {kControl.x, 60}, Call(w, &WidgetSetting::btnRebind_Clicked));
 
     GameObject* screen = Column(Obj(page), 1, "%set_head_display%");
@@ -104,7 +98,7 @@ void BuildSettingsPage(WidgetSetting* w, GameObject* main) {
     Stepper(w, sound, 2, "%set_radio%", ROW::Radio);
     w->tglMarkers = Toggle(sound, 3, "%set_markers%", GameSettings::kStrongMarkers, &GameSettings::StrongMarkersOn,
                            &GameSettings::SetStrongMarkers);
-    MakeButton(sound, "Privacy", "button gray", "%set_privacy%", {0.5f, 1}, {0, kFirstRow - 4 * kRowStep - 8},
+    MakeButton(sound, "Privacy", "button gray", "%set_privacy%", {0.5f, 1}, {0, kColumn.firstRow - 4 * kColumn.rowStep - 8},
                {kControl.x, 60}, Call(w, &WidgetSetting::btnPrivacy_Clicked));
 }
 

@@ -11,6 +11,14 @@ namespace ui::kit {
 
 namespace eui = engine::ui;
 
+Vector2 SettingCaption(GameObject* column, const SettingColumn& layout, int index, const char* caption) {
+    const float y = layout.firstRow - layout.rowStep * static_cast<float>(index);
+    MakeLabel(column, std::string("Caption") + std::to_string(index), caption, layout.captionSize, {0.5f, 1},
+              {0, y}, {layout.width - 16, layout.captionHeight}, eui::TextAlign::Center, false, true)
+        ->color = kPale;
+    return {0, y - layout.captionHeight - 4};
+}
+
 eui::Label* SettingStepper(GameObject* parent, const std::string& name, Vector2 at, Vector2 offset,
                            Vector2 size, std::function<void(int)> step) {
     eui::Panel* box = MakePanel(parent, name, at, offset, size);

@@ -12,6 +12,17 @@ class GUIOnOffSetting;
 
 namespace ui::kit {
 
+/// How a column of settings is laid out: its width, the step between rows, the first row's
+/// height below the column's top, and the caption's font size and height.
+struct SettingColumn {
+    float width;
+    float rowStep;
+    float firstRow;
+    float captionSize;
+    float captionHeight;
+};
+/// Row `index` of `column`: writes its caption and returns where the row's control goes.
+Vector2 SettingCaption(GameObject* column, const SettingColumn& layout, int index, const char* caption);
 /// A box of `size` with less and more arrows calling `step(-1)` and `step(+1)`; returns its value label.
 engine::ui::Label* SettingStepper(GameObject* parent, const std::string& name, Vector2 at, Vector2 offset,
                                   Vector2 size, std::function<void(int direction)> step);
