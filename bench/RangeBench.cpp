@@ -5,6 +5,7 @@
 // with the effects pass left out.
 #include "flow/RangeScene.h"
 #include "platform/gl/GlRenderer.h"
+#include "bench/OffscreenWindow.h"
 #include "platform/sdl/SdlPlatform.h"
 
 #include "combat/InputControls.h"
@@ -61,15 +62,7 @@ RangeTiming MeasureRange(platform::SdlPlatform& window, int frames) {
 }
 
 void BM_RangeFrame1280x720(benchmark::State& state) {
-    setenv("LP_NUM_THREADS", "2", 0);
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    platform::SdlOptions o;
-    o.width = 1280;
-    o.height = 720;
-    o.vsync = false;
-    o.fixedFrameSeconds = 1.0 / 60.0;
-    o.resizable = false;
-    platform::SdlPlatform window(o);
+    platform::SdlPlatform window(bench::OffscreenWindowOptions());
     std::string error;
     if (!window.Open(&error)) {
         state.SkipWithError(("no offscreen GL: " + error).c_str());

@@ -4,6 +4,7 @@
 // is a frame of the same window with nothing in it, measured in the same run.
 #include "flow/Levels.h"
 #include "platform/gl/GlRenderer.h"
+#include "bench/OffscreenWindow.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "content/models/Effects.h"
 #include "content/models/Fighters.h"
@@ -173,15 +174,7 @@ void BuildMission(Camera*& camera) {
 }
 
 void BM_MissionFrame1280x720(benchmark::State& state) {
-    setenv("LP_NUM_THREADS", "2", 0);
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    platform::SdlOptions o;
-    o.width = 1280;
-    o.height = 720;
-    o.vsync = false;
-    o.fixedFrameSeconds = 1.0 / 60.0;
-    o.resizable = false;
-    platform::SdlPlatform window(o);
+    platform::SdlPlatform window(bench::OffscreenWindowOptions());
     std::string error;
     if (!window.Open(&error)) {
         state.SkipWithError(("no offscreen GL: " + error).c_str());
