@@ -62,15 +62,7 @@ void BuildMissionRig(LevelScene& scene, int level) {
     scene.camera->fieldOfView = 65;
     scene.camera->nearClipPlane = 0.3f;
 
-    GameObject* controlsObj = GameObject::Create("InputControls");
-    auto* controls = controlsObj->AddComponent<InputControls>();
-    controls->Tilt = controlsObj->AddComponent<Accelometer>();
-    auto* look = GameObject::Create("LookTouch", controlsObj)->AddComponent<GUILookTouchPad>();
-    look->Smoothing = 3;
-    controls->LookTouch = look;
-    controls->JoyTouch = GameObject::Create("JoyTouch", controlsObj)->AddComponent<GUIMoveTouchPad>();
-    InputControls::DefaultMethod = INPUT_METHOD::GamePad;
-    controlsObj->AddComponent<MissionViewKey>();
+    BuildFlightControls()->AddComponent<MissionViewKey>();
 
     engine::Handle<LevelManager> lmh = lm;
     Player::MaxAltitude = lm->MaxAltitude;

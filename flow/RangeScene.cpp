@@ -262,6 +262,18 @@ void RangeDirector::FixedUpdate() {
     }
 }
 
+engine::GameObject* BuildFlightControls() {
+    GameObject* controlsObj = GameObject::Create("InputControls");
+    auto* controls = controlsObj->AddComponent<InputControls>();
+    controls->Tilt = controlsObj->AddComponent<Accelometer>();
+    auto* look = GameObject::Create("LookTouch", controlsObj)->AddComponent<GUILookTouchPad>();
+    look->Smoothing = 3;
+    controls->LookTouch = look;
+    controls->JoyTouch = GameObject::Create("JoyTouch", controlsObj)->AddComponent<GUIMoveTouchPad>();
+    InputControls::DefaultMethod = INPUT_METHOD::GamePad;
+    return controlsObj;
+}
+
 RangeDirector* BuildRangeScene(const RangeOptions& options) {
     // The tables, when the range opens before the game's start-up loaded them.
     if (CommonDB::Fighters.empty())
@@ -276,15 +288,7 @@ RangeDirector* BuildRangeScene(const RangeOptions& options) {
         scene.camera->fieldOfView = 65;
         scene.camera->nearClipPlane = 0.3f;
 
-        GameObject* controlsObj = GameObject::Create("InputControls");
-        auto* controls = controlsObj->AddComponent<InputControls>();
-        controls->Tilt = controlsObj->AddComponent<Accelometer>();
-        auto* look = GameObject::Create("LookTouch", controlsObj)->AddComponent<GUILookTouchPad>();
-        look->Smoothing = 3;
-        controls->LookTouch = look;
-        controls->JoyTouch = GameObject::Create("JoyTouch", controlsObj)->AddComponent<GUIMoveTouchPad>();
-        // On the desktop the keys and a pad steer unless the settings or the bindings pick another way.
-        InputControls::DefaultMethod = INPUT_METHOD::GamePad;
+        BuildFlightControls();
 
         director = GameObject::Create("RangeDirector")->AddComponent<RangeDirector>();
         director->Level = level;

@@ -90,6 +90,9 @@ private:
     bool m_placed = false;
 };
 
+/// The input object of a flying scene: keys and pad, mouse, the touch pads and tilt. On the desktop
+/// the keys and a pad steer unless the settings or the bindings pick another way.
+engine::GameObject* BuildFlightControls();
 /// Builds the range into the scene being built; gives back its director.
 RangeDirector* BuildRangeScene(const RangeOptions& options = {});
 /// Registers "Range".
